@@ -1,0 +1,18 @@
+# quaxel_add_test(<name> LIBS <targets...> [GUI] [LABELS <labels...>] [ENVIRONMENT <k=v...>])
+# One Qt Test executable per unit, built from <name>.cpp in the current folder plus
+# any extra SOURCES, registered with CTest. GUI tests run on the offscreen platform.
+function(quaxel_add_test name)
+    cmake_parse_arguments(T "GUI" "TIMEOUT" "LIBS;SOURCES;LABELS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${name}.cpp ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "QT_QPA_PLATFORM=offscreen" "QT_FONT_DPI=96" ${T_ENVIRONMENT})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    if(T_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+endfunction()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quaxel and runs the whole test suite twice: once
+# in a normal build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh test
+
+jobs=$(nproc)
+status=0
+run_suite() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$jobs"
+    # Widget tests need no display; the end-to-end tests start their own X server.
+    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ctest --output-on-failure -j "$jobs") || status=1
+}
+
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DQUAXEL_SANITIZE=ON -DQUAXEL_BUILD_BENCH=OFF
+
+if [[ $status -eq 0 ]]; then echo "All test runs passed."; else echo "Some tests failed." >&2; fi
+exit $status
