@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+// Colour values as the program stores them: 0x00BBGGRR, red in the low byte; high byte
+// 0x80 names a system colour; 0x1FFFFFFF is no colour.
+inline constexpr quint32 clNone = 0x1FFFFFFF;
+QColor ColorFromRef(quint32 colorRef);
+
+// Fills the rectangle with a gradient of n bands (0 counts as 1) from c1 towards c2,
+// left to right when horizontal, else top to bottom.
+class QPainter;
+void DrawGradient(QPainter &painter, quint32 c1, quint32 c2, int bands, const QRect &rect, bool horizontal);
+
+// A panel whose background is a colour gradient, used by the dialogs.
+class TShader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TShader(QWidget *parent = nullptr);
+
+    quint32 fromColor() const { return m_from; }
+    void setFromColor(quint32 c);
+    quint32 toColor() const { return m_to; }
+    void setToColor(quint32 c);
+    quint32 fromColorMirror() const { return m_fromMirror; }
+    void setFromColorMirror(quint32 c);
+    quint32 toColorMirror() const { return m_toMirror; }
+    void setToColorMirror(quint32 c);
+    quint16 steps() const { return m_steps; }
+    void setSteps(quint16 steps);
+    bool direction() const { return m_direction; }
+    void setDirection(bool leftToRight);
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    Qt::Alignment captionAlignment() const { return m_alignment; }
+    void setCaptionAlignment(Qt::Alignment alignment);
+
+    QString Version() const;
+    void setVersion(const QString &) {}  // read-only; assigning has no effect
+    static quint32 VersionNumber();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    quint32 m_from = 0xFF0000;
+    quint32 m_to = 0;
+    quint32 m_fromMirror = clNone;
+    quint32 m_toMirror = clNone;
+    quint16 m_steps = 20;
+    bool m_direction = false;
+    QString m_caption;
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// Small helpers that every window of the program shares.
+
+// Self-inverse scrambler of the high-score file, on 8-bit (Windows-1252) text: trims,
+// then XORs the first length-mod-256 characters with the top bits of a generator
+// seeded with the length, then trims again.
+QByteArray ScrambleText(const QByteArray &text);
+
+// The whole file as bytes; an empty array when the file does not exist; std::nullopt
+// when it exists but cannot be read (a folder in its place, no permission, too large).
+std::optional<QByteArray> ReadTextFile(const QString &path);
+
+// Writes the text followed by "\r\n"; replaces the old file only when everything was
+// written (a crash or a full disk leaves the old content). False on any failure.
+bool WriteTextFile(const QString &path, const QByteArray &text);
+
+// The program file's name without folder and last extension ("Quaxel").
+QString ProgramName();
+QString ProgramNameFromPath(const QString &filePath);
+
+// The edition made for the firm Morvel: the program's name contains "morvel".
+bool IsMorvelEdition();
+bool IsMorvelName(const QString &programName);
+
+// The system's folder for temporary files, with a trailing '/'.
+QString TempDirectory();
+
+// Opens a file with its associated program, or starts it when it is a program itself;
+// arguments are passed as they are, never through a shell. True when it started.
+bool StartFile(const QString &path, const QStringList &arguments = {});
+
+// The program's main window, once it exists; dialogs centre over it while it is visible.
+void SetMainWindow(QWidget *window);
+QWidget *MainWindow();
+
+// Brings the main window to the front (restoring it when minimised).
+void BringApplicationToFront();
+
+// Scales the main window, its controls and fonts by the smaller of the ratios
+// monitor size : window size, then maximises it.
+void FitMainWindowToMonitor();
+
+// Folder of the internet update in the maker's download area; set by the main window.
+extern QString DownloadCategory;
