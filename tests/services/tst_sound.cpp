@@ -1,0 +1,96 @@
+#include "services/sound.h"
+#include "services/toneimage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// The real playback path: ALSA's default device is pointed at the file plugin, so
+// every sample that reaches the device lands in a file we can read back.
+class TestSound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_out = m_dir.filePath("out.raw");
+        QFile conf(m_dir.filePath("asound.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(QStringLiteral("pcm.!default { type file slave.pcm { type null } file \"%1\" format \"raw\" }\n")
+                       .arg(m_out)
+                       .toUtf8());
+        conf.close();
+        qputenv("ALSA_CONFIG_PATH", conf.fileName().toLocal8Bit());
+    }
+
+    void init() { QFile::remove(m_out); }
+
+    void deviceIsAvailable() { QVERIFY(SoundDeviceAvailable()); }
+
+    void tonesReachTheDeviceSampleForSample_data()
+    {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<int>("volume");
+        QTest::newRow("key tone") << 400 << 20 << 20;
+        QTest::newRow("landing tone") << 1900 << 10 << 60;
+        QTest::newRow("highest frequency") << 6615 << 10 << 20;
+    }
+
+    void tonesReachTheDeviceSampleForSample()
+    {
+        QFETCH(int, frequency);
+        QFETCH(int, duration);
+        QFETCH(int, volume);
+        PlayTone(frequency, duration, quint8(volume));
+        QFile out(m_out);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), ToneImage::Samples(frequency, duration, quint8(volume)));
+    }
+
+    void tooHighAToneIsRefusedWithAPlainMessage()
+    {
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = box->text();
+            box->accept();
+        });
+        PlayTone(6616, 20, 20);
+        QCOMPARE(shown, QStringLiteral("Sample rate of 11025 is too Low to play a tone of 6616Hz"));
+        QVERIFY(!QFile::exists(m_out));
+    }
+
+    void waveImagesWithoutPcmDataAreNotPlayed_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QByteArray truncated = ToneImage::Build(400, 20, 20);
+        truncated.chop(100);
+        QByteArray float32 = ToneImage::Build(400, 20, 20);
+        float32[20] = 3;  // format tag: IEEE float
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not RIFF") << QByteArray("RIFX0000WAVE");
+        QTest::newRow("data chunk runs past the end") << truncated;
+        QTest::newRow("not PCM") << float32;
+    }
+
+    void waveImagesWithoutPcmDataAreNotPlayed()
+    {
+        QFETCH(QByteArray, image);
+        QVERIFY(!PlayWaveImage(image));
+        QVERIFY(!QFile::exists(m_out));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_out;
+};
+
+QTEST_MAIN(TestSound)
+#include "tst_sound.moc"

@@ -1,0 +1,139 @@
+#include "services/waits.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+// Records the input events that reach it, with their time stamps.
+class Recorder : public QObject
+{
+public:
+    struct Seen
+    {
+        QEvent::Type type;
+        quint64 stamp;
+        bool operator==(const Seen &) const = default;
+    };
+    std::vector<Seen> seen;
+    int userEvents = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User) {
+            ++userEvents;
+            return true;
+        }
+        if (auto *input = dynamic_cast<QInputEvent *>(e)) {
+            seen.push_back({e->type(), input->timestamp()});
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+QKeyEvent *key(QEvent::Type type, quint64 stamp)
+{
+    auto *e = new QKeyEvent(type, Qt::Key_Left, Qt::NoModifier);
+    e->setTimestamp(stamp);
+    return e;
+}
+
+QMouseEvent *click(quint64 stamp)
+{
+    auto *e = new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+    e->setTimestamp(stamp);
+    return e;
+}
+
+} // namespace
+
+class TestWaits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallKeyboardQueue(); }
+
+    void zeroWaitHandlesNoMessage()
+    {
+        Recorder r;
+        QCoreApplication::postEvent(&r, new QEvent(QEvent::User));
+        WaitMs(0);
+        QCOMPARE(r.userEvents, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(r.userEvents, 1);
+    }
+
+    void waitLastsAtLeastItsTimeAndKeepsHandlingMessages()
+    {
+        Recorder r;
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(10);
+        QCoreApplication::postEvent(&r, new QEvent(QEvent::User));
+        QElapsedTimer clock;
+        clock.start();
+        WaitMs(125);
+        QVERIFY2(clock.elapsed() >= 125, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(r.userEvents, 1);
+        QVERIFY(ticks > 0);
+    }
+
+    void pausedWaitEndsWhenTheConditionTurns()
+    {
+        bool paused = true;
+        QTimer::singleShot(30, this, [&paused] { paused = false; });
+        ProcessMessagesWhile([&paused] { return paused; });
+        QVERIFY(!paused);
+    }
+
+    void flushDropsQueuedKeysButKeepsMouseAndProgramEvents()
+    {
+        Recorder r;
+        // The key being handled: the queue learns the current input time from it.
+        QCoreApplication::sendEvent(&r, std::unique_ptr<QKeyEvent>(key(QEvent::KeyPress, 1000)).get());
+        // Repeats that arrive while the handler is busy, and a click meanwhile.
+        QCoreApplication::postEvent(&r, key(QEvent::KeyRelease, 1004));
+        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 1005));
+        QCoreApplication::postEvent(&r, click(1007));
+        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 0));  // sent by the program itself
+        QThread::msleep(20);  // the handler takes a while: queued events are older than now
+        FlushKeyboardMessages();
+        QCoreApplication::processEvents();
+
+        using S = Recorder::Seen;
+        QCOMPARE(r.seen, (std::vector<S>{{QEvent::KeyPress, 1000}, {QEvent::MouseButtonPress, 1007},
+                                         {QEvent::KeyPress, 0}}));
+
+        // Keys pressed after the flush are handled again.
+        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 100000));
+        QCoreApplication::processEvents();
+        QCOMPARE(r.seen.back(), (S{QEvent::KeyPress, 100000}));
+    }
+
+    // Must stay last: after quit() every nested QEventLoop of this process returns at once.
+    void waitEndsOnTimeAfterQuit()
+    {
+        QCoreApplication::quit();
+        QElapsedTimer clock;
+        clock.start();
+        WaitMs(100);
+        QVERIFY(clock.elapsed() >= 100);
+        bool paused = true;
+        QTimer::singleShot(20, this, [&paused] { paused = false; });
+        ProcessMessagesWhile([&paused] { return paused; });
+        QVERIFY(!paused);
+    }
+};
+
+QTEST_MAIN(TestWaits)
+#include "tst_waits.moc"
