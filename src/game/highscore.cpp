@@ -1,0 +1,141 @@
+#include "highscore.h"
+
+#include <utility>
+
+namespace {
+
+constexpr char RecordEnd = '\r';
+
+bool isBlankByte(char c) { return static_cast<uchar>(c) <= 32; }
+
+// The file's notion of trimming: every character of code 32 or less goes from both
+// ends (QByteArray::trimmed() knows only the usual white space).
+QByteArray trimmedText(const QByteArray &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankByte(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlankByte(text.at(end - 1)))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace
+
+void HighScoreList::clear()
+{
+    HighScoreValues = {};
+    HighScoreNames = {};
+    rebuildLines();
+}
+
+void HighScoreList::loadPlainText(const QByteArray &plain)
+{
+    if (trimmedText(plain).isEmpty()) {
+        clear();
+        return;
+    }
+
+    // Every CR ends a record; the first three records become the places' lines.
+    // Text after the last CR is a record too: it is the third one when fewer than
+    // three came before it, and is dropped like any further record otherwise.
+    // Places whose record is missing keep their line.
+    int ended = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (plain.at(i) != RecordEnd)
+            continue;
+        if (ended < Places)
+            HighScoreLines[ended] = plain.sliced(start, i - start);
+        ++ended;
+        start = i + 1;
+    }
+    const QByteArray tail = plain.sliced(start);
+    if (ended < Places && !trimmedText(tail).isEmpty())
+        HighScoreLines[Places - 1] = tail;
+
+    // Only the first ';' can have a number before it (every later one has the first
+    // in front of it), so it alone decides; the name may hold further ';'.
+    for (int i = 0; i < Places; ++i) {
+        const QByteArray &record = HighScoreLines[i];
+        const qsizetype separator = record.indexOf(';');
+        if (separator < 0)
+            continue;
+        bool isNumber = false;
+        const int score = record.first(separator).toInt(&isNumber);
+        if (isNumber && score > 0) {
+            HighScoreValues[i] = score;
+            HighScoreNames[i] = record.sliced(separator + 1);
+        }
+    }
+
+    sortPlaces();
+    rebuildLines();
+}
+
+// Three compare-exchange steps (1-2, 1-3, 2-3); equal scores keep their order.
+void HighScoreList::sortPlaces()
+{
+    const auto exchange = [this](int a, int b) {
+        if (HighScoreValues[a] < HighScoreValues[b]) {
+            std::swap(HighScoreValues[a], HighScoreValues[b]);
+            std::swap(HighScoreNames[a], HighScoreNames[b]);
+        }
+    };
+    exchange(0, 1);
+    exchange(0, 2);
+    exchange(1, 2);
+}
+
+void HighScoreList::rebuildLines()
+{
+    for (int i = 0; i < Places; ++i)
+        HighScoreLines[i] = QByteArray::number(HighScoreValues[i]) + ';' + HighScoreNames[i] + RecordEnd;
+}
+
+int HighScoreList::placeFor(int finalScore) const
+{
+    if (finalScore <= 0)
+        return NoPlace;
+    for (int i = 0; i < Places; ++i) {
+        if (finalScore >= HighScoreValues[i])
+            return i + 1;
+    }
+    return NoPlace;
+}
+
+QByteArray HighScoreList::plainTextWithNewRecord(int score, const QByteArray &name, int place) const
+{
+    QByteArray cleanName = trimmedText(name);
+    if (cleanName.isEmpty() || place < 1 || place > Places)
+        return {};
+    // A CR inside the name would split the record, a NUL would make the file unreadable:
+    // control characters inside the name become spaces.
+    for (char &c : cleanName) {
+        if (isBlankByte(c))
+            c = ' ';
+    }
+
+    std::array<QByteArray, Places> lines = HighScoreLines;
+    for (int i = Places - 1; i >= place; --i)
+        lines[i] = lines[i - 1];
+    lines[place - 1] = QByteArray::number(score) + ';' + cleanName + RecordEnd;
+    return lines[0] + lines[1] + lines[2];
+}
+
+QByteArray HighScoreList::ValueToStr(int value)
+{
+    return value > 0 ? QByteArray::number(value) : QByteArray();
+}
+
+QByteArray HighScoreList::bestenText() const
+{
+    return "Bestenliste:\r\nName:\r\n" + HighScoreNames[0] + "\r\n" + HighScoreNames[1] + "\r\n" + HighScoreNames[2];
+}
+
+QByteArray HighScoreList::punkteText() const
+{
+    return "\r\nPunkte:\r\n" + ValueToStr(HighScoreValues[0]) + "\r\n" + ValueToStr(HighScoreValues[1]) + "\r\n"
+        + ValueToStr(HighScoreValues[2]);
+}
