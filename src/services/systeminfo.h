@@ -23,8 +23,14 @@ struct WindowsVersionRecord
 };
 QString WindowsVersionName(const WindowsVersionRecord &record);
 
+// The processor's name as the system reports it, with every run of blanks reduced to one
+// blank (also at the ends, which keep their one blank); "undefiniert" when nothing but
+// blanks and control characters is left.
+QString NormalizedProcessorName(const QString &raw);
+
 // Facts about the running system, read below a root folder ("/" normally; tests point
-// it at a fixture with proc/cpuinfo, sys/class/power_supply, etc/os-release).
+// it at a fixture with proc/cpuinfo, proc/sys/kernel/osrelease, sys/class/power_supply
+// and etc/os-release). The architecture is always the running one (QSysInfo).
 class SystemFacts
 {
 public:

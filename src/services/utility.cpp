@@ -1,0 +1,146 @@
+#include "utility.h"
+
+#include "services/foreground.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QSaveFile>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+
+#include <vector>
+
+QString DownloadCategory;
+
+namespace {
+
+// The program's text files hold a few lines; a larger file is not one of ours.
+constexpr qint64 MaxTextFileSize = 1024 * 1024;
+
+QPointer<QWidget> &mainWindowPointer()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QFont scaledFont(QFont font, ScaleRatio ratio)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, ScaleValue(font.pixelSize(), ratio)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * ratio.numerator / ratio.denominator);
+    return font;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadTextFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArray();
+    if (!info.isFile() || info.size() > MaxTextFileSize)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray content = file.read(MaxTextFileSize + 1);
+    if (file.error() != QFileDevice::NoError || content.size() > MaxTextFileSize)
+        return std::nullopt;
+    return content;
+}
+
+bool WriteTextFile(const QString &path, const QByteArray &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(text + "\r\n") != text.size() + 2)
+        return false;
+    return file.commit();
+}
+
+QString ProgramName()
+{
+    return ProgramNameFromPath(QCoreApplication::applicationFilePath());
+}
+
+bool IsMorvelEdition()
+{
+    return IsMorvelName(ProgramName());
+}
+
+QString TempDirectory()
+{
+    QString path = QDir::tempPath();
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+bool StartFile(const QString &path, const QStringList &arguments)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && info.isExecutable())
+        return QProcess::startDetached(info.absoluteFilePath(), arguments);
+    if (info.exists())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    // Addresses such as https: or mailto: go to the program the desktop has for them.
+    const QUrl url(path, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1)
+        return QDesktopServices::openUrl(url);
+    return false;
+}
+
+void SetMainWindow(QWidget *window)
+{
+    mainWindowPointer() = window;
+}
+
+QWidget *MainWindow()
+{
+    return mainWindowPointer();
+}
+
+void BringApplicationToFront()
+{
+    if (QWidget *window = MainWindow())
+        ForceForegroundWindow(window);
+}
+
+void FitMainWindowToMonitor()
+{
+    QWidget *window = MainWindow();
+    if (!window || !window->screen())
+        return;
+    const ScaleRatio ratio = FitRatio(window->screen()->availableGeometry().size(), window->size());
+
+    // Fonts are taken before anything changes, so that a control that inherits its
+    // parent's font is not scaled twice. The window's own font is always scaled; the
+    // controls that inherit it follow.
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    struct OwnFont
+    {
+        QPointer<QWidget> widget;
+        QFont font;
+    };
+    std::vector<OwnFont> fonts{{window, window->font()}};
+    for (QWidget *child : children)
+        if (!child->isWindow() && child->testAttribute(Qt::WA_SetFont))
+            fonts.push_back({child, child->font()});
+
+    for (QWidget *child : children)
+        if (!child->isWindow())
+            child->setGeometry(ScaleRect(child->geometry(), ratio));
+    for (const OwnFont &own : fonts)
+        if (own.widget)
+            own.widget->setFont(scaledFont(own.font, ratio));
+    window->resize(ScaleValue(window->width(), ratio), ScaleValue(window->height(), ratio));
+    window->showMaximized();
+}
