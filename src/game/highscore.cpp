@@ -6,7 +6,10 @@ namespace {
 
 constexpr char RecordEnd = '\r';
 
-bool isBlankByte(char c) { return static_cast<uchar>(c) <= 32; }
+bool isBlankByte(char c)
+{
+    return static_cast<uchar>(c) <= 32;
+}
 
 // The file's notion of trimming: every character of code 32 or less goes from both
 // ends (QByteArray::trimmed() knows only the usual white space).

@@ -63,6 +63,6 @@ private:
     void rebuildLines();
 
     std::array<QByteArray, Places> HighScoreLines;
-    std::array<int, Places> HighScoreValues{};
+    std::array<int, Places> HighScoreValues {};
     std::array<QByteArray, Places> HighScoreNames;
 };

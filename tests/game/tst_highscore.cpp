@@ -56,12 +56,11 @@ private slots:
             << QByteArray("500;A\r400;B\r300;C\r200;D\r100;E") << QByteArray("500:A | 400:B | 300:C");
         QTest::newRow("five records unsorted: the first three count")
             << QByteArray("100;E\r200;D\r300;C\r400;B\r500;A") << QByteArray("300:C | 200:D | 100:E");
-        QTest::newRow("semicolons inside the name") << QByteArray("300;A;n;a\r0;\r0;")
-                                                   << QByteArray("300:A;n;a | 0: | 0:");
+        QTest::newRow("semicolons inside the name")
+            << QByteArray("300;A;n;a\r0;\r0;") << QByteArray("300:A;n;a | 0: | 0:");
         QTest::newRow("positive score with empty name") << QByteArray("300;\r0;\r0;") << QByteArray("300: | 0: | 0:");
         QTest::newRow("8-bit name") << QByteArray("300;J\xfcrgen\r0;\r0;") << QByteArray("300:J\xfcrgen | 0: | 0:");
-        QTest::newRow("no number before the semicolon")
-            << QByteArray("x;Anna\r;Ben\r3x;Carl") << empty;
+        QTest::newRow("no number before the semicolon") << QByteArray("x;Anna\r;Ben\r3x;Carl") << empty;
         QTest::newRow("negative and zero scores") << QByteArray("-5;Anna\r0;Ben\r-1;Carl") << empty;
         QTest::newRow("record without semicolon") << QByteArray("300Anna\r200 Ben\r100") << empty;
         QTest::newRow("score beyond 32 bits") << QByteArray("99999999999;Gierig\r0;\r0;") << empty;
@@ -125,8 +124,8 @@ private slots:
             << FullList << 250 << QByteArray("Dora") << 2 << QByteArray("300;Anna\r250;Dora\r200;Ben\r");
         QTest::newRow("place 3 replaces the old third")
             << FullList << 100 << QByteArray("Dora") << 3 << QByteArray("300;Anna\r200;Ben\r100;Dora\r");
-        QTest::newRow("name is trimmed")
-            << QByteArray() << 150 << QByteArray(" \tAnna \x01") << 1 << QByteArray("150;Anna\r0;\r0;\r");
+        QTest::newRow("name is trimmed") << QByteArray() << 150 << QByteArray(" \tAnna \x01") << 1
+                                         << QByteArray("150;Anna\r0;\r0;\r");
         QTest::newRow("semicolon in the name is kept")
             << QByteArray() << 150 << QByteArray("A;B") << 1 << QByteArray("150;A;B\r0;\r0;\r");
         QTest::newRow("line breaks inside the name become spaces")
