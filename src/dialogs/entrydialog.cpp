@@ -1,0 +1,375 @@
+#include "entrydialog.h"
+
+#include "components/shader.h"
+#include "dialogs/dialogcalls.h"
+#include "dialogs/dialogplacement.h"
+#include "dialogs/fonts.h"
+#include "dialogs/gradientbutton.h"
+#include "dialogs/texttrim.h"
+#include "dialogs/windowdrag.h"
+#include "services/codepage.h"
+#include "services/foreground.h"
+#include "services/utility.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QValidator>
+
+#include <memory>
+
+namespace {
+
+// Colours as 0x00BBGGRR values.
+constexpr quint32 PanelColor = 0xA56E3A;
+constexpr quint32 ShaderFromColor = 0xFAE1D1;
+constexpr quint32 ShaderToColor = 0xA85E33;
+constexpr quint32 TextColor = 0x800000;
+
+// Office-like flat look of the entry field and the drive list.
+const QString FlatLook = QStringLiteral(
+    "QLineEdit, QComboBox { background: white; border: 1px solid #335ea8; padding: 0 2px; }"
+    "QComboBox::drop-down { border-left: 1px solid #335ea8; width: 16px; }");
+
+// Holds the field to what the mode allows: capitals while typing ("eingabe"), and only
+// characters the high-score file can store ("punkte").
+class EntryValidator : public QValidator
+{
+public:
+    EntryValidator(bool capitals, bool highScoreName, QObject *parent)
+        : QValidator(parent)
+        , m_capitals(capitals)
+        , m_highScoreName(highScoreName)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        if (m_highScoreName && !std::all_of(input.cbegin(), input.cend(), IsHighScoreNameChar))
+            return Invalid;
+        if (m_capitals) {
+            // One character for one, as the field counts them ("ß" stays "ß").
+            for (QChar &c : input)
+                c = c.toUpper();
+        }
+        return Acceptable;
+    }
+
+private:
+    bool m_capitals;
+    bool m_highScoreName;
+};
+
+// An entry field whose text is not selected when the Tab key brings the focus in.
+class EntryField : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            deselect();
+    }
+};
+
+QLabel *MakeLabel(QWidget *parent, int pixelSize, QFont::Weight weight)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), pixelSize, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ColorFromRef(TextColor));
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QString DisplayLines(const QString &text)
+{
+    QString lines = text;
+    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+EntryMode ParseEntryMode(const QString &mode)
+{
+    const QString key = TrimmedText(mode);
+    const std::pair<const char *, EntryMode> modes[] = {{"punkte", EntryMode::Punkte},
+                                                        {"DATEIFILTER", EntryMode::DateiFilter},
+                                                        {"SELECTFOLDER", EntryMode::SelectFolder},
+                                                        {"eingabe", EntryMode::Eingabe}};
+    for (const auto &[name, entryMode] : modes) {
+        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return entryMode;
+    }
+    return EntryMode::Invalid;
+}
+
+int EntryMaxLength(EntryMode mode)
+{
+    switch (mode) {
+    case EntryMode::Punkte:
+        return 12;
+    case EntryMode::DateiFilter:
+        return 20;
+    case EntryMode::Eingabe:
+        return 2;
+    case EntryMode::SelectFolder:
+    case EntryMode::Invalid:
+        break;
+    }
+    return 0;
+}
+
+bool IsHighScoreNameChar(QChar c)
+{
+    return c.unicode() >= 32 && c.unicode() != 127 && c.category() != QChar::Other_Control
+           && Cp1252::canEncode(c);
+}
+
+QPoint DriveListPos(const QSize &dialog, const QSize &list)
+{
+    return {(dialog.width() - list.width()) / 2, dialog.height() / 2 - list.height()};
+}
+
+QStringList DriveRoots()
+{
+    QStringList roots;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
+        roots.append(volume.rootPath());
+    return roots;
+}
+
+QString ExecuteTextEntry(const QString &mode)
+{
+    const auto dialog = std::make_unique<TEingabeForm>();
+    dialog->lb_1->clear();
+    dialog->lb_hs->setText(DisplayLines(QStringLiteral("Eintrag in die Bestenliste\r\nBitte den Namen eingeben!")));
+    dialog->move(DialogPos(dialog->size()));
+    dialog->setMode(mode);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return TrimmedText(dialog->result());
+}
+
+TEingabeForm::TEingabeForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , p_hs(new QFrame(this))
+    , Shader0(new TShader(p_hs))
+    , lb_hs(MakeLabel(Shader0, 13, QFont::Bold))
+    , edt_name(new EntryField(Shader0))
+    , drive_combo(new QComboBox(Shader0))
+    , btn_ok(new TGradientButton(QStringLiteral("ok"), Shader0))
+    , btn_cancel(new TGradientButton(QStringLiteral("Abbruch"), Shader0))
+    , lb_1(MakeLabel(Shader0, 11, QFont::Normal))
+    , m_drag(new WindowDrag(this))
+{
+    setFixedSize(ClientWidth, ClientHeight);
+    if (WindowsVersionSupported() && !IsMorvelEdition())
+        setWindowOpacity(Opacity);
+
+    p_hs->setGeometry(rect());
+    p_hs->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p_hs->setLineWidth(1);
+    p_hs->setAutoFillBackground(true);
+    QPalette panelPalette = p_hs->palette();
+    panelPalette.setColor(QPalette::Window, ColorFromRef(PanelColor));
+    p_hs->setPalette(panelPalette);
+
+    Shader0->setGeometry(2, 2, ClientWidth - 4, ClientHeight - 4);
+    Shader0->setFromColor(ShaderFromColor);
+    Shader0->setToColor(ShaderToColor);
+    Shader0->setSteps(100);
+    Shader0->setDirection(false);
+    Shader0->installEventFilter(this);
+
+    lb_hs->setGeometry(0, 0, Shader0->width(), 44);
+    lb_hs->installEventFilter(this);
+
+    edt_name->setGeometry(30, 42, 216, 24);
+    edt_name->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
+    QPalette editPalette = edt_name->palette();
+    editPalette.setColor(QPalette::Text, ColorFromRef(TextColor));
+    edt_name->setPalette(editPalette);
+    edt_name->setStyleSheet(FlatLook);
+    edt_name->installEventFilter(this);
+
+    drive_combo->setGeometry(30, 45, 220, 21);
+    drive_combo->setStyleSheet(FlatLook);
+    drive_combo->hide();
+    drive_combo->installEventFilter(this);
+
+    btn_ok->setGeometry(32, 82, 75, 25);
+    btn_cancel->setGeometry(176, 82, 75, 25);
+    for (TGradientButton *button : {btn_ok, btn_cancel})
+        button->installEventFilter(this);
+    connect(btn_ok, &QAbstractButton::clicked, this, &TEingabeForm::btn_okClick);
+    connect(btn_cancel, &QAbstractButton::clicked, this, &TEingabeForm::btn_cancelClick);
+
+    lb_1->setGeometry(32, 101, 220, 30);
+
+    setTabOrder(edt_name, drive_combo);
+    setTabOrder(drive_combo, btn_ok);
+    setTabOrder(btn_ok, btn_cancel);
+}
+
+TEingabeForm::~TEingabeForm() = default;
+
+void TEingabeForm::setMode(const QString &mode)
+{
+    m_mode = mode;
+}
+
+bool TEingabeForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+void TEingabeForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Without a window manager the dialog may never be activated; its loop's first
+    // pass applies the mode then.
+    QTimer::singleShot(0, this, &TEingabeForm::FormActivate);
+}
+
+void TEingabeForm::FormActivate()
+{
+    // Only once: coming back from another application keeps what was typed.
+    if (m_modeApplied || !isVisible())
+        return;
+    m_modeApplied = true;
+    applyMode();
+}
+
+void TEingabeForm::applyMode()
+{
+    const EntryMode mode = ParseEntryMode(m_mode);
+    if (mode == EntryMode::Invalid) {
+        InfoMessage(QStringLiteral("Ungültiger Parameter!"));
+        btn_cancelClick();
+        return;
+    }
+
+    const QString escapeHint = QStringLiteral("Abbruch mit \"ESC\"");
+    edt_name->setEchoMode(QLineEdit::Normal);
+    edt_name->setMaxLength(EntryMaxLength(mode) > 0 ? EntryMaxLength(mode) : 32767);
+    edt_name->setValidator(new EntryValidator(mode == EntryMode::Eingabe, mode == EntryMode::Punkte, edt_name));
+    edt_name->setVisible(mode != EntryMode::SelectFolder);
+    drive_combo->setVisible(mode == EntryMode::SelectFolder);
+
+    switch (mode) {
+    case EntryMode::Punkte:
+        lb_hs->setText(DisplayLines(QStringLiteral("Du kannst dich in die\r\nBestenliste eintragen!")));
+        edt_name->clear();
+        break;
+    case EntryMode::DateiFilter:
+        lb_hs->setText(QStringLiteral("Geben Sie einen Dateifilter ein!"));
+        lb_1->setText(escapeHint);
+        edt_name->selectAll();
+        break;
+    case EntryMode::SelectFolder:
+        lb_hs->setText(QStringLiteral("Bitte wählen sie ein Laufwerk!"));
+        lb_1->setText(escapeHint);
+        drive_combo->clear();
+        drive_combo->addItems(DriveRoots());
+        drive_combo->move(DriveListPos(size(), drive_combo->size()));
+        break;
+    case EntryMode::Eingabe:
+        lb_hs->setText(QStringLiteral("Gib einen gültigen Wert ein!"));
+        lb_1->clear();
+        edt_name->clear();
+        break;
+    case EntryMode::Invalid:
+        break;
+    }
+
+    QWidget *field = mode == EntryMode::SelectFolder ? static_cast<QWidget *>(drive_combo) : edt_name;
+    if (field->isEnabled() && field->isVisible())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void TEingabeForm::btn_okClick()
+{
+    if (drive_combo->isVisible())
+        m_result = drive_combo->currentText();
+    else if (edt_name->isVisible())
+        m_result = TrimmedText(edt_name->text());
+    accept();
+}
+
+void TEingabeForm::btn_cancelClick()
+{
+    m_result.clear();
+    edt_name->clear();
+    reject();
+}
+
+bool TEingabeForm::FormKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btn_okClick();
+        return true;
+    case Qt::Key_Escape:
+        btn_cancelClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEingabeForm::keyPressEvent(QKeyEvent *event)
+{
+    if (!FormKeyDown(event))
+        QDialog::keyPressEvent(event);
+}
+
+void TEingabeForm::mousePressEvent(QMouseEvent *event)
+{
+    FormMouseDown(this, event);
+}
+
+bool TEingabeForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dialog sees every key before its controls.
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::MouseButtonPress && (watched == Shader0 || watched == lb_hs)) {
+        FormMouseDown(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TEingabeForm::FormMouseDown(QWidget *source, QMouseEvent *event)
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QPoint globalPos = event->globalPosition().toPoint();
+    switch (event->button()) {
+    case Qt::RightButton:
+        m_drag->start(source, globalPos, WindowDrag::Cursor::Unchanged);
+        break;
+    case Qt::LeftButton:
+        m_drag->start(source, globalPos, WindowDrag::Cursor::SizeAll);
+        break;
+    default:
+        QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
+        QGuiApplication::restoreOverrideCursor();
+        break;
+    }
+}

@@ -1,0 +1,38 @@
+#include "fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace {
+
+// Debian's fonts-wine.
+const QString WineFontFolder = QStringLiteral("/usr/share/wine/fonts/");
+
+} // namespace
+
+void RegisterProgramFonts()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+
+    // A missing file leaves the family to fontconfig's nearest match; the windows still
+    // work, only their text measures a little differently.
+    const QStringList files{QStringLiteral("ms_sans_serif.ttf"), QStringLiteral("tahoma.ttf"),
+                            QStringLiteral("tahomabd.ttf")};
+    for (const QString &file : files)
+        QFontDatabase::addApplicationFont(WineFontFolder + file);
+
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+}
+
+QFont ProgramFont(const QString &family, int pixelSize, QFont::Weight weight)
+{
+    RegisterProgramFonts();
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The program's windows are designed around "MS Sans Serif" and "Tahoma" (shipped by
+// fonts-wine in a folder that fontconfig does not scan), "Arial" and "Verdana".
+// Registers the first two with the application and maps the others to their
+// metric-compatible stand-ins. Safe to call more than once; needs a QGuiApplication.
+void RegisterProgramFonts();
+
+// A font of the given family with its height in pixels, as the window descriptions
+// give it (13 pixels is "10 points" at 96 dots per inch).
+QFont ProgramFont(const QString &family, int pixelSize, QFont::Weight weight = QFont::Normal);

@@ -1,0 +1,82 @@
+#include "gradientbutton.h"
+
+#include "components/shader.h"
+#include "dialogs/fonts.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+GradientColors GradientButtonColors(TGradientButton::Look look)
+{
+    switch (look) {
+    case TGradientButton::Look::Hover:
+        return {TGradientButton::HoverFromColor, TGradientButton::HoverToColor};
+    case TGradientButton::Look::Pressed:
+        return {TGradientButton::DownColor, TGradientButton::DownColor};
+    case TGradientButton::Look::Resting:
+        break;
+    }
+    return {TGradientButton::RestFromColor, TGradientButton::RestToColor};
+}
+
+TGradientButton::TGradientButton(const QString &caption, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setText(caption);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 11));
+}
+
+TGradientButton::Look TGradientButton::look() const
+{
+    if (isDown())
+        return Look::Pressed;
+    return m_hover ? Look::Hover : Look::Resting;
+}
+
+QSize TGradientButton::sizeHint() const
+{
+    return {75, 25};
+}
+
+void TGradientButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    const QRect area = rect();
+    const GradientColors colors = GradientButtonColors(look());
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, ColorFromRef(colors.from));
+    gradient.setColorAt(1.0, ColorFromRef(colors.to));
+    painter.fillRect(area, gradient);
+
+    painter.setPen(ColorFromRef(BorderColor));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+
+    painter.setPen(m_hover ? ColorFromRef(HotTrackColor) : palette().color(QPalette::ButtonText));
+    const QRect textRect = isDown() ? area.translated(1, 1) : area;
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = area.adjusted(3, 3, -3, -3);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+void TGradientButton::enterEvent(QEnterEvent *event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void TGradientButton::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}

@@ -1,0 +1,291 @@
+#include "messagewindow.h"
+
+#include "components/shader.h"
+#include "dialogs/dialogplacement.h"
+#include "dialogs/fonts.h"
+#include "dialogs/glassbutton.h"
+#include "dialogs/texttrim.h"
+#include "dialogs/windowdrag.h"
+#include "services/fading.h"
+#include "services/systeminfo.h"
+#include "services/utility.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Colours as 0x00BBGGRR values.
+constexpr quint32 FrameColor = 0xA85E33;
+constexpr quint32 TextBackColor = 0xFAE1D1;
+constexpr quint32 TextColor = 0x800000;
+constexpr quint32 PanelFromColor = 0xA85E33;
+constexpr quint32 PanelToColor = 0xFAE1D1;
+
+const QString LineBreak = QStringLiteral("\r\n");
+
+QString DisplayText(const QString &content)
+{
+    return SplitMessageLines(content).join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QStringList SplitMessageLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return text.split(breaks);
+}
+
+int WidestLineWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : SplitMessageLines(text))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+int MessageLineCount(const QString &content)
+{
+    QStringList lines = SplitMessageLines(content);
+    if (lines.size() > 1 && lines.constLast().isEmpty())
+        lines.removeLast();
+    return content.isEmpty() ? 0 : int(lines.size());
+}
+
+QString MessageBody(const QString &text)
+{
+    return LineBreak + TrimmedText(text) + LineBreak;
+}
+
+QString MessageContent(const QString &text, const QString &heading)
+{
+    return TrimmedText(heading).isEmpty() ? MessageBody(text) : heading + MessageBody(text);
+}
+
+int MessageLineHeight()
+{
+    // 10 points at 96 dots per inch: 13 pixels; the wine face measures 13 pixels high.
+    QFont font = ProgramFont(QStringLiteral("MS Sans Serif"), 13);
+    font.setPointSize(10);
+    return QFontMetrics(font).boundingRect(QStringLiteral("Ö,y")).height();
+}
+
+int MessageWindowWidth(int widestLine)
+{
+    return std::max(widestLine + 40, int(TForm_Message::MinimumWidth));
+}
+
+int MessageWindowHeight(int lineHeight, int lineCount)
+{
+    return lineHeight * (lineCount + 2) + 30;
+}
+
+MessageButtonLefts MessageButtonPositions(int buttons, int windowWidth)
+{
+    const int panelWidth = windowWidth - 2 * TForm_Message::FrameWidth;
+    MessageButtonLefts lefts;
+    if (buttons & MessageButton::No)
+        lefts.no = panelWidth - TForm_Message::ButtonWidth - 10;
+    if (buttons & MessageButton::Close)
+        lefts.close = buttons == MessageButton::Close ? (windowWidth - TForm_Message::ButtonWidth) / 2 : 10;
+    if (buttons & MessageButton::Yes)
+        lefts.yes = panelWidth - 2 * TForm_Message::ButtonWidth - 20;
+    return lefts;
+}
+
+bool ShowMessageWindow(const QString &text, int buttons, const QString &heading, bool centred)
+{
+    const auto window = std::make_unique<TForm_Message>();
+    window->prepare(text, buttons, heading, centred);
+    window->exec();
+    return window->answer();
+}
+
+TForm_Message::TForm_Message(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , StaticText1(new QLabel(this))
+    , PanBottom(new TShader(this))
+    , btn_yes(new TGlassButton(QStringLiteral("&Ja"), PanBottom))
+    , btn_no(new TGlassButton(QStringLiteral("&Nein"), PanBottom))
+    , btn_ok(new TGlassButton(QStringLiteral("&Schließen"), PanBottom))
+    , PopupMenu(new QMenu(this))
+    , mClose(PopupMenu->addAction(QStringLiteral("ESC - Schließen")))
+    , m_drag(new WindowDrag(this))
+{
+    setWindowTitle(QStringLiteral("Informationen zu %1 Version %2").arg(ProgramName(), FileVersionText()));
+    setWindowOpacity(Opacity);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    StaticText1->setTextFormat(Qt::PlainText);
+    StaticText1->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
+    StaticText1->setAutoFillBackground(true);
+    QPalette textPalette = StaticText1->palette();
+    textPalette.setColor(QPalette::Window, ColorFromRef(TextBackColor));
+    textPalette.setColor(QPalette::WindowText, ColorFromRef(TextColor));
+    StaticText1->setPalette(textPalette);
+    StaticText1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    PanBottom->setFromColor(PanelFromColor);
+    PanBottom->setToColor(PanelToColor);
+    PanBottom->setSteps(1000);
+    PanBottom->setDirection(true);
+    PanBottom->setCursor(Qt::SizeAllCursor);
+    PanBottom->setMouseTracking(true);
+    PanBottom->installEventFilter(this);
+
+    for (TGlassButton *button : {btn_yes, btn_no, btn_ok}) {
+        button->resize(ButtonWidth, ButtonHeight);
+        button->move(0, ButtonTop);
+        button->setCursor(Qt::ArrowCursor);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this, [this, button] { btn_Click(button); });
+    }
+    connect(mClose, &QAction::triggered, this, [this] { btn_Click(mClose); });
+}
+
+TForm_Message::~TForm_Message() = default;
+
+void TForm_Message::prepare(const QString &text, int buttons, const QString &heading, bool centred)
+{
+    const int widest = WidestLineWidth(QFontMetrics(StaticText1->font()), text);
+    const int width = MessageWindowWidth(widest);
+    const int height = MessageWindowHeight(MessageLineHeight(), MessageLineCount(MessageBody(text)));
+
+    StaticText1->setText(DisplayText(MessageContent(text, heading)));
+    StaticText1->setAlignment(Qt::AlignTop | (centred ? Qt::AlignHCenter : Qt::AlignLeft));
+
+    const MessageButtonLefts lefts = MessageButtonPositions(buttons, width);
+    const std::pair<TGlassButton *, int> placements[] = {{btn_ok, lefts.close}, {btn_no, lefts.no}, {btn_yes, lefts.yes}};
+    for (const auto &[button, left] : placements) {
+        button->setVisible(left >= 0);
+        button->move(left, ButtonTop);
+    }
+
+    setFixedSize(width, height);
+    move(DialogPos(size()));
+}
+
+void TForm_Message::done(int result)
+{
+    if (isVisible())
+        FadeWindow(this, false, 5, 255);
+    QDialog::done(result);
+}
+
+void TForm_Message::btn_Click(QObject *sender)
+{
+    m_answer = sender == btn_yes || sender == btn_ok;
+    done(m_answer ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TForm_Message::clickIfShown(TGlassButton *button)
+{
+    if (!button->isHidden())
+        btn_Click(button);
+}
+
+void TForm_Message::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_answer = true;
+        done(QDialog::Accepted);
+        return;
+    case Qt::Key_Escape:
+        done(QDialog::Rejected);
+        return;
+    default:
+        break;
+    }
+
+    // The underlined letters, typed alone or with Alt (Shift gives the capital).
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return;
+    switch (event->key()) {
+    case Qt::Key_J:
+        clickIfShown(btn_yes);
+        break;
+    case Qt::Key_N:
+        clickIfShown(btn_no);
+        break;
+    case Qt::Key_S:
+        clickIfShown(btn_ok);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm_Message::mouseMoveEvent(QMouseEvent *event)
+{
+    FormMouseMove(event->globalPosition().toPoint());
+    QDialog::mouseMoveEvent(event);
+}
+
+void TForm_Message::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu->popup(event->globalPos());
+}
+
+void TForm_Message::paintEvent(QPaintEvent *)
+{
+    // Only the frame around the text and the panel shows the window's own colour.
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorFromRef(FrameColor));
+}
+
+void TForm_Message::resizeEvent(QResizeEvent *event)
+{
+    const QRect client = rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+    StaticText1->setGeometry(client.left(), client.top(), client.width(), client.height() - PanelHeight);
+    PanBottom->setGeometry(client.left(), client.bottom() + 1 - PanelHeight, client.width(), PanelHeight);
+    QDialog::resizeEvent(event);
+}
+
+bool TForm_Message::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove)
+        FormMouseMove(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    else if (watched == PanBottom && event->type() == QEvent::MouseButtonPress)
+        Pan_MouseDown(static_cast<QMouseEvent *>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_Message::Pan_MouseDown(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !isMaximized()) {
+        m_drag->start(PanBottom, event->globalPosition().toPoint(), WindowDrag::Cursor::SizeAll);
+        return;
+    }
+    // Other buttons only flicker the cursor.
+    QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TForm_Message::FormMouseMove(const QPoint &globalPos)
+{
+    // A move reaches the button, then the panel, then the window; what counts is where
+    // the mouse is, so every stop of the same move comes to the same answer.
+    if (auto *button = qobject_cast<TGlassButton *>(childAt(mapFromGlobal(globalPos)))) {
+        button->setShineColor(TGlassButton::ShineLime);
+        return;
+    }
+    for (TGlassButton *button : {btn_yes, btn_no, btn_ok}) {
+        if (button->shineColor() == TGlassButton::ShineLime)
+            button->setShineColor(TGlassButton::ShineWhite);
+    }
+}
