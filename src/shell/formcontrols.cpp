@@ -1,0 +1,269 @@
+#include "formcontrols.h"
+
+#include <QBitmap>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+void configure(QWidget *w, const QRect &geometry)
+{
+    w->setGeometry(geometry);
+    w->setFocusPolicy(Qt::NoFocus);
+}
+
+// Classic 3-D tones for edges on a blue window.
+const QColor EdgeHighlight(255, 255, 255);
+const QColor EdgeLight(227, 227, 227);
+const QColor EdgeShadow(160, 160, 160);
+const QColor EdgeDarkShadow(105, 105, 105);
+
+void drawLines(QPainter &p, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    p.setPen(topLeft);
+    p.drawLine(r.left(), r.bottom(), r.left(), r.top());
+    p.drawLine(r.left(), r.top(), r.right(), r.top());
+    p.setPen(bottomRight);
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.drawLine(r.right(), r.bottom(), r.left(), r.bottom());
+}
+
+} // namespace
+
+void DrawBumpEdge(QPainter &painter, const QRect &rect)
+{
+    painter.save();
+    drawLines(painter, rect, EdgeHighlight, EdgeDarkShadow);                 // raised outer line
+    drawLines(painter, rect.adjusted(1, 1, -1, -1), EdgeShadow, EdgeLight);  // sunken inner line
+    painter.restore();
+}
+
+// --- TFrameShape ---
+
+TFrameShape::TFrameShape(QWidget *parent, const QRect &geometry, int penWidth) : QWidget(parent), m_penWidth(penWidth)
+{
+    configure(this, geometry);
+}
+
+void TFrameShape::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor pale(0xD1, 0xE1, 0xFA);
+    for (int i = 0; i < m_penWidth; ++i) {
+        p.setPen(pale);
+        p.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
+    }
+}
+
+void TFrameShape::mousePressEvent(QMouseEvent *event)
+{
+    emit mousePressed(event->button(), event->globalPosition().toPoint());
+    event->accept();
+}
+
+// --- TTextLabel ---
+
+TTextLabel::TTextLabel(QWidget *parent, const QRect &geometry, const QFont &font, const QColor &colour, Sizing sizing,
+                       Qt::Alignment alignment)
+    : QWidget(parent), m_colour(colour), m_sizing(sizing), m_alignment(alignment)
+{
+    configure(this, geometry);
+    setFont(font);
+}
+
+QStringList TTextLabel::lines() const
+{
+    QString t = m_text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return t.split(QLatin1Char('\n'));
+}
+
+QSize TTextLabel::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    int width = 0;
+    const QStringList all = lines();
+    for (const QString &line : all)
+        width = std::max(width, fm.horizontalAdvance(line));
+    return {width, fm.height() * int(all.size())};
+}
+
+void TTextLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    if (m_sizing == Sizing::Auto) {
+        const QRect old = geometry();
+        const QSize size = sizeHint();
+        if (m_alignment & Qt::AlignRight)
+            setGeometry(old.right() + 1 - size.width(), old.top(), size.width(), size.height());
+        else
+            setGeometry(old.left(), old.top(), size.width(), size.height());
+    }
+    update();
+}
+
+void TTextLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(m_colour);
+    const QFontMetrics fm(font());
+    int y = 0;
+    for (const QString &line : lines()) {
+        p.drawText(QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), line);
+        y += fm.height();
+    }
+}
+
+void TTextLabel::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TTextLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+// --- TPaintBox ---
+
+TPaintBox::TPaintBox(QWidget *parent, const QRect &geometry, Painter painter)
+    : QWidget(parent), m_painter(std::move(painter))
+{
+    configure(this, geometry);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    m_painter(p, size());
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+// --- TPicture ---
+
+TPicture::TPicture(QWidget *parent, const QRect &geometry) : QWidget(parent)
+{
+    configure(this, geometry);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TPicture::setPicture(const QPixmap &picture, std::optional<QColor> transparent)
+{
+    m_picture = picture;
+    if (transparent && !m_picture.isNull())
+        m_picture.setMask(m_picture.createMaskFromColor(*transparent, Qt::MaskInColor));
+    update();
+}
+
+void TPicture::setAnimation(const QString &fileName)
+{
+    m_movie = std::make_unique<QMovie>(fileName);
+    connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+    m_movie->start();
+}
+
+void TPicture::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPixmap frame = m_movie ? m_movie->currentPixmap() : m_picture;
+    if (frame.isNull())
+        return;
+    p.drawPixmap((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame);
+}
+
+void TPicture::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TPicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+// --- TGlyphButton ---
+
+TGlyphButton::TGlyphButton(QWidget *parent, const QRect &geometry, const QPixmap &glyph)
+    : QAbstractButton(parent), m_glyph(glyph)
+{
+    configure(this, geometry);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TGlyphButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const bool down = isDown();
+    p.fillRect(rect(), QColor(212, 208, 200));
+    const QRect outer = rect();
+    if (down) {
+        drawLines(p, outer, EdgeDarkShadow, EdgeHighlight);
+        drawLines(p, outer.adjusted(1, 1, -1, -1), EdgeShadow, EdgeLight);
+    } else {
+        drawLines(p, outer, EdgeHighlight, EdgeDarkShadow);
+        drawLines(p, outer.adjusted(1, 1, -1, -1), EdgeLight, EdgeShadow);
+    }
+    const int offset = down ? 1 : 0;
+    p.drawPixmap((width() - m_glyph.width()) / 2 + offset, (height() - m_glyph.height()) / 2 + offset, m_glyph);
+}
+
+// --- TFlatTextButton ---
+
+TFlatTextButton::TFlatTextButton(QWidget *parent, const QRect &geometry, const QFont &font) : QAbstractButton(parent)
+{
+    configure(this, geometry);
+    setFont(font);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TFlatTextButton::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    update();
+}
+
+QSize TFlatTextButton::sizeHint() const
+{
+    return QFontMetrics(font()).size(Qt::TextShowMnemonic, m_caption) + QSize(8, 4);
+}
+
+void TFlatTextButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_hover) {
+        const QRect r = rect();
+        if (isDown())
+            drawLines(p, r, EdgeShadow, EdgeHighlight);
+        else
+            drawLines(p, r, EdgeHighlight, EdgeShadow);
+    }
+    p.setPen(Qt::white);
+    const int offset = isDown() ? 1 : 0;
+    p.drawText(rect().translated(offset, offset), int(Qt::AlignCenter | Qt::TextShowMnemonic), m_caption);
+}
+
+void TFlatTextButton::enterEvent(QEnterEvent *event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void TFlatTextButton::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QMovie>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// The small controls the main window is built from. None of them takes the keyboard
+// focus, so every key reaches the window. Each takes the mouse presses inside its
+// bounds, so a press goes to the topmost control under the pointer.
+
+// An outline rectangle without fill; pressing it reports the press.
+class TFrameShape : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TFrameShape(QWidget *parent, const QRect &geometry, int penWidth = 1);
+
+signals:
+    void mousePressed(Qt::MouseButton button, const QPoint &globalPos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int m_penWidth;
+};
+
+// A text label drawn without background. Lines are separated by "\r\n". Unless its box
+// is fixed it sizes itself to its text, keeping its left edge, or its right edge when
+// right-aligned. Text is always plain: names typed by players are never markup.
+class TTextLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Sizing { Auto, Fixed };
+    TTextLabel(QWidget *parent, const QRect &geometry, const QFont &font, const QColor &colour,
+               Sizing sizing = Sizing::Auto, Qt::Alignment alignment = Qt::AlignLeft);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QStringList lines() const;
+
+    QString m_text;
+    QColor m_colour;
+    Sizing m_sizing;
+    Qt::Alignment m_alignment;
+};
+
+// A surface painted by its owner.
+class TPaintBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Painter = std::function<void(QPainter &painter, const QSize &size)>;
+    TPaintBox(QWidget *parent, const QRect &geometry, Painter painter);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    Painter m_painter;
+};
+
+// A picture centred in its box, still or animated; one colour of a still picture can be
+// made transparent. Clicks are reported.
+class TPicture : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TPicture(QWidget *parent, const QRect &geometry);
+
+    void setPicture(const QPixmap &picture, std::optional<QColor> transparent = std::nullopt);
+    void setAnimation(const QString &fileName);
+    QMovie *animation() const { return m_movie.get(); }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    std::unique_ptr<QMovie> m_movie;
+};
+
+// A raised square button showing a picture and no caption.
+class TGlyphButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    TGlyphButton(QWidget *parent, const QRect &geometry, const QPixmap &glyph);
+    QSize sizeHint() const override { return {25, 25}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_glyph;
+};
+
+// A flat button with a caption whose '&' underlines the next character; it shows a
+// border only while the mouse is over it. The caption is drawn, not registered as a
+// shortcut: the window handles every key itself.
+class TFlatTextButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    TFlatTextButton(QWidget *parent, const QRect &geometry, const QFont &font);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QString m_caption;
+    bool m_hover = false;
+};
+
+// Draws the raised-outside, sunken-inside two-pixel edge around a cell.
+void DrawBumpEdge(QPainter &painter, const QRect &rect);

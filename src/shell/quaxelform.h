@@ -1,0 +1,137 @@
+#pragma once
+
+#include "game/gamehost.h"
+#include "game/highscore.h"
+#include "game/quaxelgame.h"
+#include "services/highscorefile.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+class TFrameShape;
+class TTextLabel;
+class TPaintBox;
+class TPicture;
+class TGlyphButton;
+class TFlatTextButton;
+class WindowDrag;
+
+// The main window: the borderless 377 x 461 window around the game. It builds the
+// controls, paints the field and the preview, forwards keys and clicks to the game and
+// implements the game's window interface. It decides nothing about the game itself.
+//
+// Closing. The game loop, a pause and the modal dialogs run nested inside the
+// window's own event handlers; a close that arrives while the game loop runs only
+// stops the game and is carried out once the loop has unwound.
+class TQuaxelForm : public QWidget, private GameHost
+{
+    Q_OBJECT
+
+public:
+    explicit TQuaxelForm(QWidget *parent = nullptr);
+    ~TQuaxelForm() override;
+    Q_DISABLE_COPY(TQuaxelForm)
+
+    QuaxelGame &game() { return m_game; }
+    const HighScoreList &highScores() const { return m_highScores; }
+    // The file the list is kept in; tests point it elsewhere before LoadHighScore().
+    void setHighScoreFile(const HighScoreFile &file) { m_highScoreFile = file; }
+
+    // Named controls, for the program's own tests.
+    QWidget *control(const QString &name) const;
+    QString caption(const QString &name) const;
+
+    void LoadHighScore();
+    void SpielAus() override;
+    void EndeClick();
+    void bt_minimizeClick();
+    void btn_helpClick();
+    void lb_kopfClick();
+    void t_kopfTimer();
+    QString ScrollTitle() const { return m_scrollTitle; }
+    QString CaptionText() const { return m_captionText; }
+
+    // Paints the field or the preview into a painter of the given size.
+    void GameGridPaint(QPainter &painter, const QSize &size);
+    void PreviewGridPaint(QPainter &painter, const QSize &size);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void Shape_HGMouseDown(Qt::MouseButton button, const QPoint &globalPos);
+    QString ProgramInformationText();
+
+    // GameHost
+    QRect fieldGeometry() const override;
+    QRect previewGeometry() const override;
+    void setText(GameText which, const QString &text) override;
+    void setGameOverVisible(bool visible) override;
+    void setPreviewVisible(bool visible) override;
+    bool isPreviewVisible() const override;
+    void invalidateField() override;
+    void invalidateRect(const QRect &area) override;
+    void setBackgroundPicture(const QString &name) override;
+    void postRunGame() override;
+    void processPendingMessages() override;
+    void processMessagesWhile(const std::function<bool()> &condition) override;
+    void waitMs(quint32 ms) override;
+    quint32 tickCount() const override;
+    quint32 clockSeed() const override;
+    QDate today() const override;
+    bool soundDeviceAvailable() override;
+    bool soundNotMuted() override;
+    void playTone(int frequency, int durationMs, int volume) override;
+    void HelpMessage(const QString &text) override;
+    void InfoMessage(const QString &text) override;
+    void FlushKeyboardMessages() override;
+    void FitMainWindowToMonitor() override;
+    QString SystemSummary() override;
+    void clickEnde() override;
+
+    QuaxelGame m_game{*this};
+    HighScoreList m_highScores;
+    HighScoreFile m_highScoreFile;
+
+    QWidget *m_client = nullptr;  // the 375 x 459 client area inside the 1-pixel border
+    TFrameShape *Shape_HG = nullptr;
+    TFrameShape *Shape_right = nullptr;
+    TTextLabel *LabScore = nullptr;
+    TTextLabel *LabLine = nullptr;
+    TTextLabel *lablevel = nullptr;
+    TTextLabel *labEnd = nullptr;
+    TTextLabel *lb_kopf = nullptr;
+    TTextLabel *lb_punkte = nullptr;
+    TTextLabel *lb_bester = nullptr;
+    TPaintBox *GameGrid = nullptr;
+    TPaintBox *PreviewGrid = nullptr;
+    TFlatTextButton *btn_neu = nullptr;
+    TFlatTextButton *btn_gerausch = nullptr;
+    TFlatTextButton *btn_pause = nullptr;
+    TPicture *i_logo = nullptr;
+    TGlyphButton *bt_ende = nullptr;
+    TGlyphButton *bt_minimize = nullptr;
+    TGlyphButton *bt_mail = nullptr;
+    TGlyphButton *bt_download = nullptr;
+    TGlyphButton *btn_help = nullptr;
+    std::array<TPicture *, 4> m_arrows{};
+    WindowDrag *m_drag = nullptr;
+    QTimer *t_kopf = nullptr;
+
+    QImage m_background;          // the level's picture as loaded
+    QPixmap m_backgroundScaled;   // scaled to the field once, not on every paint
+    QElapsedTimer m_clock;
+    QString m_captionText;
+    QString m_scrollTitle;
+    bool m_fadedIn = false;
+    bool m_closePending = false;
+    bool m_closing = false;
+};

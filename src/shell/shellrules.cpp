@@ -1,0 +1,23 @@
+#include "shellrules.h"
+
+QString RotateTitle(const QString &title)
+{
+    if (title.size() < 2)
+        return title;
+    return title.mid(1) + title.at(0);
+}
+
+QPoint KeepOnDesktop(const QRect &window, const QRect &desktop)
+{
+    int left = window.left();
+    int top = window.top();
+    if (top < desktop.top())
+        top = desktop.top() + 1;
+    if (top + window.height() > desktop.height())
+        top = desktop.height() - window.height();
+    if (left < desktop.left())
+        left = desktop.left() + 1;
+    if (left + window.width() > desktop.width())
+        left = desktop.width() - window.width() - 1;
+    return {left, top};
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+// The main window's own arithmetic, free of widgets.
+
+// The title shown in the task bar moves one character to the left on every tick;
+// the first character goes to the end. Texts shorter than two characters stay.
+QString RotateTitle(const QString &title);
+
+// Where the window goes so that it stays on the desktop (the virtual screen). One
+// pixel of margin at the top, left and right, none at the bottom; the bottom and
+// right edges are compared with the desktop's height and width, not with its bottom
+// and right coordinates, so a desktop that does not start at 0 keeps that quirk.
+QPoint KeepOnDesktop(const QRect &window, const QRect &desktop);

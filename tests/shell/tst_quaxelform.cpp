@@ -1,0 +1,345 @@
+#include "shell/formcontrols.h"
+#include "shell/keymap.h"
+#include "shell/quaxelform.h"
+
+#include "dialogs/fonts.h"
+#include "services/highscorefile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Runs f from the event loop once the game loop (or a dialog) is running below it.
+void later(int ms, std::function<void()> f)
+{
+    QTimer::singleShot(ms, qApp, std::move(f));
+}
+
+// Types text that QTest::keyClicks cannot (it takes ASCII only).
+void typeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+QWidget *activeDialog()
+{
+    return QApplication::activeModalWidget();
+}
+
+} // namespace
+
+class TestQuaxelForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterProgramFonts(); }
+
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(m_dir.filePath("Quaxel.HSC"));
+        m_form = std::make_unique<TQuaxelForm>();
+        m_form->setHighScoreFile(HighScoreFile(m_dir.filePath("Quaxel.HSC")));
+        m_form->LoadHighScore();
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void windowIsBorderlessWithItsOnePixelBorder()
+    {
+        QCOMPARE(m_form->size(), QSize(377, 461));
+        QVERIFY(m_form->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(m_form->control("Shape_HG")->mapTo(m_form.get(), QPoint(0, 0)), QPoint(1, 1));
+        QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0x33, 0x5E, 0xA8));
+    }
+
+    void controlsStandWhereTheLayoutPutsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("visible");
+
+        const struct
+        {
+            const char *name;
+            QRect geometry;
+            const char *caption;
+            bool visible;
+        } rows[] = {
+            {"Shape8", {5, 5, 36, 449}, "", true},
+            {"Shape7", {44, 5, 327, 37}, "", true},
+            {"Shape_HG", {0, 0, 375, 459}, "", true},
+            {"Shape6", {257, 335, 114, 34}, "", true},
+            {"Shape_right", {257, 45, 114, 409}, "", true},
+            {"Shape2", {257, 67, 114, 24}, "", true},
+            {"Shape5", {257, 368, 114, 34}, "", true},
+            {"Shape4", {257, 401, 114, 34}, "", true},
+            {"Shape3", {257, 182, 114, 92}, "", true},
+            {"LabScore", {266, 350, 87, 20}, "0", true},
+            {"Shape_left", {44, 45, 211, 409}, "", true},
+            {"LabLine", {266, 383, 87, 20}, "0", true},
+            {"lablevel", {266, 416, 89, 21}, "0", true},
+            {"PreviewGrid", {266, 202, 73, 67}, "", false},
+            {"Shape1", {257, 45, 114, 23}, "", true},
+            {"btn_neu", {261, 48, 106, 17}, "Neues &Spiel", true},
+            {"i_logo", {52, 7, 23, 32}, "", true},
+            {"bt_mail", {11, 75, 25, 25}, "", true},
+            {"bt_download", {11, 107, 25, 25}, "", true},
+            {"bt_minimize", {11, 43, 25, 25}, "", true},
+            {"bt_ende", {11, 11, 25, 25}, "", true},
+            {"btn_gerausch", {261, 71, 106, 16}, "&Geräusche aus", true},
+            {"i_left", {277, 294, 24, 24}, "", true},
+            {"i_up", {301, 277, 25, 25}, "", true},
+            {"i_right", {325, 293, 24, 24}, "", true},
+            {"i_down", {303, 309, 24, 24}, "", true},
+            {"GameGrid", {48, 48, 203, 404}, "", true},
+            {"Shape9", {257, 90, 114, 22}, "", true},
+            {"btn_pause", {261, 92, 106, 16}, "&Pause", true},
+            {"btn_help", {11, 139, 25, 25}, "", true},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r.name) << QString::fromLatin1(r.name) << r.geometry << QString::fromUtf8(r.caption)
+                                  << r.visible;
+    }
+
+    void controlsStandWhereTheLayoutPutsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, visible);
+        QWidget *w = m_form->control(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(w->geometry(), geometry);
+        QCOMPARE(m_form->caption(name), caption);
+        QCOMPARE(w->isVisibleTo(m_form.get()), visible);
+        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    }
+
+    void labelsKeepTheirAnchorEdges()
+    {
+        const QWidget *kopf = m_form->control("lb_kopf");
+        QCOMPARE(kopf->x(), 77);
+        QVERIFY(m_form->caption("lb_kopf").startsWith(QStringLiteral("Kuzo Kaskol © 2008/")));
+        QVERIFY(m_form->caption("lb_kopf").endsWith(QStringLiteral(" Vers.1.0.9.0")));
+        QCOMPARE(m_form->control("lb_bester")->x(), 262);
+        QCOMPARE(m_form->control("lb_bester")->y(), 111);
+        const QWidget *punkte = m_form->control("lb_punkte");
+        QCOMPARE(punkte->x() + punkte->width(), 364);
+        QCOMPARE(m_form->control("labEnd")->isVisibleTo(m_form.get()), false);
+    }
+
+    void laterControlsLieAbove()
+    {
+        // A press at a free spot of the right column reaches Shape_right; inside a small
+        // frame above it, the frame takes it.
+        QWidget *client = m_form->control("Shape_HG")->parentWidget();
+        QCOMPARE(client->childAt(260, 150)->objectName(), QStringLiteral("Shape_right"));
+        QCOMPARE(client->childAt(20, 300)->objectName(), QStringLiteral("Shape_HG"));
+        QCOMPARE(client->childAt(260, 370)->objectName(), QStringLiteral("Shape5"));
+        QCOMPARE(client->childAt(100, 100)->objectName(), QStringLiteral("GameGrid"));
+    }
+
+    void keysTranslateToTheirCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::newRow("digit 8") << int(Qt::Key_8) << int(Qt::NoModifier) << 56;
+        QTest::newRow("keypad 8, Num Lock on") << int(Qt::Key_8) << int(Qt::KeypadModifier) << 104;
+        QTest::newRow("keypad up, Num Lock off") << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 38;
+        QTest::newRow("arrow left") << int(Qt::Key_Left) << int(Qt::NoModifier) << 37;
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << 112;
+        QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << 121;
+        QTest::newRow("letter P") << int(Qt::Key_P) << int(Qt::NoModifier) << 80;
+        QTest::newRow("unknown") << int(Qt::Key_Menu) << int(Qt::NoModifier) << 255;
+    }
+
+    void keysTranslateToTheirCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(int(VirtualKey(event)), code);
+    }
+
+    void plainSStartsAGameAndShortcutsWithModifiersDoNot_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("S") << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+S") << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+S") << int(Qt::ControlModifier) << false;
+    }
+
+    void plainSStartsAGameAndShortcutsWithModifiersDoNot()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, starts);
+        bool sawRunning = false;
+        later(400, [&] {
+            sawRunning = m_form->game().loopRunning() && m_form->control("PreviewGrid")->isVisibleTo(m_form.get());
+            // Ctrl+Alt with any key ends the game again.
+            QTest::keyClick(m_form.get(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+        });
+        QTest::keyClick(m_form.get(), Qt::Key_S, Qt::KeyboardModifiers(modifiers));
+        if (!starts)
+            QTest::qWait(600);
+        QCOMPARE(sawRunning, starts);
+        QVERIFY(m_form->game().state().Stopped);
+        QVERIFY(!m_form->game().loopRunning());
+    }
+
+    void gSwitchesTheSound()
+    {
+        // Before the first game the sound is off; the caption names what G does next.
+        QTest::keyClick(m_form.get(), Qt::Key_G);
+        QVERIFY(m_form->game().state().SoundOn);
+        QCOMPARE(m_form->caption("btn_gerausch"), QStringLiteral("&Geräusche aus"));
+        QTest::keyClick(m_form.get(), Qt::Key_G);
+        QCOMPARE(m_form->caption("btn_gerausch"), QStringLiteral("&Geräusche an"));
+        QTest::keyClick(m_form.get(), Qt::Key_G, Qt::ShiftModifier);
+        QCOMPARE(m_form->caption("btn_gerausch"), QStringLiteral("&Geräusche an"));
+    }
+
+    void closingDuringAGameEndsTheLoopWithoutNameEntry()
+    {
+        m_form->show();
+        bool dialogSeen = false;
+        later(300, [&] {
+            m_form->game().state().Score = 400;
+            m_form->close();
+        });
+        later(350, [&] { dialogSeen = activeDialog() != nullptr; });
+        m_form->game().NeuClick();
+        QVERIFY(!m_form->game().loopRunning());
+        QTRY_VERIFY(!m_form->isVisible());
+        QVERIFY(!dialogSeen);
+    }
+
+    void closingDuringAPauseEndsCleanly()
+    {
+        m_form->show();
+        later(300, [&] { QTest::keyClick(m_form.get(), Qt::Key_P); });
+        later(500, [&] {
+            QVERIFY(m_form->game().state().Paused);
+            QCOMPARE(m_form->caption("btn_pause"), QStringLiteral("&Weiter"));
+            m_form->close();
+        });
+        m_form->game().NeuClick();
+        QTRY_VERIFY(!m_form->isVisible());
+        QVERIFY(!m_form->game().state().Paused);
+    }
+
+    void titleScrollsAndTheWindowTitleShowsTheTextBeforeTheTick()
+    {
+        const QString start = m_form->ScrollTitle();
+        QCOMPARE(start, m_form->CaptionText());
+        m_form->t_kopfTimer();
+        QCOMPARE(m_form->windowTitle(), start);
+        QCOMPARE(m_form->ScrollTitle(), start.mid(1) + start.at(0));
+    }
+
+    void soundButtonFollowsTheSoundDevice()
+    {
+        // The test runs with ALSA pointed at a missing card.
+        m_form->t_kopfTimer();
+        QVERIFY(!m_form->control("btn_gerausch")->isVisibleTo(m_form.get()));
+        QVERIFY(m_form->control("Shape2")->isVisibleTo(m_form.get()));
+    }
+
+    void fieldPaintsBlocksWithTheirColours()
+    {
+        GameState &g = m_form->game().state();
+        g.Board(19, 0) = 5;  // red
+        g.Board(0, 9) = 1;   // aqua
+        QImage image(203, 404, QImage::Format_RGB32);
+        QPainter p(&image);
+        m_form->GameGridPaint(p, image.size());
+        p.end();
+        QCOMPARE(image.pixelColor(10, 19 * 20 + 10), QColor(255, 0, 0));
+        QCOMPARE(image.pixelColor(9 * 20 + 10, 10), QColor(0, 255, 255));
+        // The bump edge: a white outer line on the cell's top-left.
+        QCOMPARE(image.pixelColor(1, 19 * 20 + 5), QColor(255, 255, 255));
+    }
+
+    void previewShowsTheNextPieceInItsColour()
+    {
+        GameState &g = m_form->game().state();
+        g.NextKind = 6;  // square
+        g.NextTurn = 0;
+        g.NextColour = 3;  // yellow
+        QImage image(73, 67, QImage::Format_RGB32);
+        QPainter p(&image);
+        m_form->PreviewGridPaint(p, image.size());
+        p.end();
+        QCOMPARE(image.pixelColor(10, 10), QColor(255, 255, 0));
+        QCOMPARE(image.pixelColor(27, 25), QColor(255, 255, 0));
+        QCOMPARE(image.pixelColor(60, 60), QColor(0x33, 0x5E, 0xA8));
+    }
+
+    void highScoreLabelsShowTheList()
+    {
+        QVERIFY(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(HighScoreList(), 300, QStringLiteral("Anna"), 1));
+        m_form->LoadHighScore();
+        QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nAnna\r\n\r\n"));
+        QCOMPARE(m_form->caption("lb_punkte"), QStringLiteral("\r\nPunkte:\r\n300\r\n\r\n"));
+        const QWidget *punkte = m_form->control("lb_punkte");
+        QCOMPARE(punkte->x() + punkte->width(), 364);
+    }
+
+    void gameOverWithAGoodScoreAsksForTheName()
+    {
+        m_form->show();
+        later(300, [&] {
+            GameState &g = m_form->game().state();
+            g.Score = 250;
+            m_form->game().state().Score = 250;
+            // Lands above the field: game over at the next pass.
+            g.PieceY = -2;
+            g.Landed = true;
+        });
+        later(300, [&] {
+            // LabScore shows the score the list takes.
+            qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(QStringLiteral("250"));
+        });
+        QString prompt;
+        std::function<void()> answer = [&] {
+            QWidget *dialog = activeDialog();
+            if (!dialog) {
+                later(50, answer);
+                return;
+            }
+            auto *edit = dialog->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            typeText(edit, QStringLiteral("  Jürgen "));
+            QTest::keyClick(dialog, Qt::Key_Return);
+        };
+        later(400, answer);
+        m_form->game().NeuClick();
+        QVERIFY(m_form->game().state().Stopped);
+        QVERIFY(m_form->control("labEnd")->isVisibleTo(m_form.get()));
+        QCOMPARE(m_form->highScores().value(1), 250);
+        QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nJürgen\r\n\r\n"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TQuaxelForm> m_form;
+};
+
+QTEST_MAIN(TestQuaxelForm)
+#include "tst_quaxelform.moc"
