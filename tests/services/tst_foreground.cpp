@@ -1,0 +1,95 @@
+#include "services/foreground.h"
+
+#include <QTest>
+#include <QWidget>
+
+class TestForeground : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noWindowGivesFalse()
+    {
+        QCOMPARE(ForceForegroundWindow(nullptr), false);
+    }
+
+    void aMinimisedWindowIsRestoredAndActivated()
+    {
+        QWidget window;
+        window.showMinimized();
+        QVERIFY(window.isMinimized());
+
+        ForceForegroundWindow(&window);
+
+        QVERIFY(!window.isMinimized());
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    void aMaximisedWindowStaysMaximisedWhenRestored()
+    {
+        QWidget window;
+        window.showMaximized();
+        window.setWindowState(window.windowState() | Qt::WindowMinimized);
+
+        ForceForegroundWindow(&window);
+
+        QCOMPARE(window.windowState() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowMaximized));
+    }
+
+    void theActiveWindowIsLeftInFront()
+    {
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QCOMPARE(ForceForegroundWindow(&window), true);
+        QVERIFY(window.isActiveWindow());
+    }
+
+    void aControlBringsItsWindowForward()
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QWidget window;
+        QWidget *control = new QWidget(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        ForceForegroundWindow(control);
+
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    void versionRecordsFromWindows2000On_data()
+    {
+        QTest::addColumn<quint32>("major");
+        QTest::addColumn<quint32>("platform");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("Windows 95/98/Me") << 4u << 1u << false;
+        QTest::newRow("NT 4") << 4u << 2u << false;
+        QTest::newRow("Windows 2000") << 5u << 2u << true;
+        QTest::newRow("9x family at major 5") << 5u << 1u << true;
+        QTest::newRow("Windows 10") << 10u << 2u << true;
+        QTest::newRow("Win32s") << 5u << 0u << false;
+        QTest::newRow("unknown platform") << 6u << 3u << false;
+    }
+
+    void versionRecordsFromWindows2000On()
+    {
+        QFETCH(quint32, major);
+        QFETCH(quint32, platform);
+        QFETCH(bool, supported);
+        QCOMPARE(VersionRecordSupported(major, platform), supported);
+    }
+
+    void theRunningSystemIsSupported()
+    {
+        QVERIFY(WindowsVersionSupported());
+    }
+};
+
+QTEST_MAIN(TestForeground)
+#include "tst_foreground.moc"
