@@ -19,37 +19,37 @@ struct SystemColour
 // The Windows COLOR_* indices, by what each one colours, mapped to the palette role that
 // colours the same thing here.
 constexpr SystemColour SystemColours[] = {
-    {QPalette::Active, QPalette::Button}, // 0 scroll bar
-    {QPalette::Active, QPalette::Dark}, // 1 desktop
-    {QPalette::Active, QPalette::Highlight}, // 2 active caption
-    {QPalette::Inactive, QPalette::Highlight}, // 3 inactive caption
-    {QPalette::Active, QPalette::Window}, // 4 menu
-    {QPalette::Active, QPalette::Base}, // 5 window (edit fields, lists)
-    {QPalette::Active, QPalette::Shadow}, // 6 window frame
-    {QPalette::Active, QPalette::WindowText}, // 7 menu text
-    {QPalette::Active, QPalette::Text}, // 8 window text
-    {QPalette::Active, QPalette::HighlightedText}, // 9 caption text
-    {QPalette::Active, QPalette::Window}, // 10 active border
-    {QPalette::Inactive, QPalette::Window}, // 11 inactive border
-    {QPalette::Active, QPalette::Mid}, // 12 application work space
-    {QPalette::Active, QPalette::Highlight}, // 13 highlight
-    {QPalette::Active, QPalette::HighlightedText}, // 14 highlighted text
-    {QPalette::Active, QPalette::Button}, // 15 button face
-    {QPalette::Active, QPalette::Dark}, // 16 button shadow
-    {QPalette::Disabled, QPalette::Text}, // 17 grey text
-    {QPalette::Active, QPalette::ButtonText}, // 18 button text
-    {QPalette::Inactive, QPalette::HighlightedText}, // 19 inactive caption text
-    {QPalette::Active, QPalette::Light}, // 20 button highlight
-    {QPalette::Active, QPalette::Shadow}, // 21 3D dark shadow
-    {QPalette::Active, QPalette::Midlight}, // 22 3D light
-    {QPalette::Active, QPalette::ToolTipText}, // 23 info text
-    {QPalette::Active, QPalette::ToolTipBase}, // 24 info background
-    {QPalette::Active, QPalette::Window}, // 25 unused by Windows
-    {QPalette::Active, QPalette::Link}, // 26 hot-tracked item
-    {QPalette::Active, QPalette::Highlight}, // 27 active caption gradient
-    {QPalette::Inactive, QPalette::Highlight}, // 28 inactive caption gradient
-    {QPalette::Active, QPalette::Highlight}, // 29 menu highlight
-    {QPalette::Active, QPalette::Window}, // 30 menu bar
+    { QPalette::Active, QPalette::Button }, // 0 scroll bar
+    { QPalette::Active, QPalette::Dark }, // 1 desktop
+    { QPalette::Active, QPalette::Highlight }, // 2 active caption
+    { QPalette::Inactive, QPalette::Highlight }, // 3 inactive caption
+    { QPalette::Active, QPalette::Window }, // 4 menu
+    { QPalette::Active, QPalette::Base }, // 5 window (edit fields, lists)
+    { QPalette::Active, QPalette::Shadow }, // 6 window frame
+    { QPalette::Active, QPalette::WindowText }, // 7 menu text
+    { QPalette::Active, QPalette::Text }, // 8 window text
+    { QPalette::Active, QPalette::HighlightedText }, // 9 caption text
+    { QPalette::Active, QPalette::Window }, // 10 active border
+    { QPalette::Inactive, QPalette::Window }, // 11 inactive border
+    { QPalette::Active, QPalette::Mid }, // 12 application work space
+    { QPalette::Active, QPalette::Highlight }, // 13 highlight
+    { QPalette::Active, QPalette::HighlightedText }, // 14 highlighted text
+    { QPalette::Active, QPalette::Button }, // 15 button face
+    { QPalette::Active, QPalette::Dark }, // 16 button shadow
+    { QPalette::Disabled, QPalette::Text }, // 17 grey text
+    { QPalette::Active, QPalette::ButtonText }, // 18 button text
+    { QPalette::Inactive, QPalette::HighlightedText }, // 19 inactive caption text
+    { QPalette::Active, QPalette::Light }, // 20 button highlight
+    { QPalette::Active, QPalette::Shadow }, // 21 3D dark shadow
+    { QPalette::Active, QPalette::Midlight }, // 22 3D light
+    { QPalette::Active, QPalette::ToolTipText }, // 23 info text
+    { QPalette::Active, QPalette::ToolTipBase }, // 24 info background
+    { QPalette::Active, QPalette::Window }, // 25 unused by Windows
+    { QPalette::Active, QPalette::Link }, // 26 hot-tracked item
+    { QPalette::Active, QPalette::Highlight }, // 27 active caption gradient
+    { QPalette::Inactive, QPalette::Highlight }, // 28 inactive caption gradient
+    { QPalette::Active, QPalette::Highlight }, // 29 menu highlight
+    { QPalette::Active, QPalette::Window }, // 30 menu bar
 };
 
 int bandChannel(int from, int i, double step)
@@ -90,7 +90,7 @@ std::vector<GradientBand> GradientBands(QRgb c1, QRgb c2, int bands, const QRect
     result.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         const QRgb colour = qRgb(bandChannel(qRed(c1), i, redStep), bandChannel(qGreen(c1), i, greenStep),
-                                 bandChannel(qBlue(c1), i, blueStep));
+            bandChannel(qBlue(c1), i, blueStep));
         const int offset = int(quint16(qint64(std::nearbyint(i * size))));
         QRect band;
         if (horizontal) {
@@ -100,7 +100,7 @@ std::vector<GradientBand> GradientBands(QRgb c1, QRgb c2, int bands, const QRect
             const int y = top + offset;
             band = QRect(left, y, right - left, qMin(y + width, bottom) - y);
         }
-        result.push_back({band, colour});
+        result.push_back({ band, colour });
     }
     return result;
 }

@@ -60,7 +60,7 @@ public:
     void setCaptionAlignment(Qt::Alignment alignment);
 
     QString Version() const;
-    void setVersion(const QString &) {}  // read-only; assigning has no effect
+    void setVersion(const QString &) { } // read-only; assigning has no effect
     static quint32 VersionNumber();
 
     QSize sizeHint() const override;

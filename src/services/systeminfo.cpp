@@ -64,7 +64,7 @@ QString osReleaseValue(QString value)
 
 QString prettyOsName(const QString &root)
 {
-    for (const char *relative : {"etc/os-release", "usr/lib/os-release"}) {
+    for (const char *relative : { "etc/os-release", "usr/lib/os-release" }) {
         QFile file(root + QLatin1String(relative));
         if (file.size() > MaxFactFileSize || !file.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;

@@ -12,13 +12,13 @@ QString FileVersionText();
 struct WindowsVersionRecord
 {
     quint32 major = 0, minor = 0, build = 0;
-    quint32 platform = 0;        // 0 Win32s, 1 Windows 9x, 2 NT
+    quint32 platform = 0; // 0 Win32s, 1 Windows 9x, 2 NT
     QString servicePack;
     quint16 suiteMask = 0;
-    quint8 productType = 0;      // 1 workstation
-    quint16 architecture = 0;    // 0 x86, 6 Itanium, 9 x64
+    quint8 productType = 0; // 1 workstation
+    quint16 architecture = 0; // 0 x86, 6 Itanium, 9 x64
     bool serverR2 = false;
-    quint32 productInfo = 0;     // for major 6
+    quint32 productInfo = 0; // for major 6
     bool hasProductInfo = true;
 };
 QString WindowsVersionName(const WindowsVersionRecord &record);
@@ -35,9 +35,9 @@ class SystemFacts
 {
 public:
     explicit SystemFacts(QString root = QStringLiteral("/"));
-    QString ProcessorName() const;   // blank runs collapsed; "undefiniert" when empty
-    bool IsNotebook() const;         // a battery reports a charge of 1..100 %
-    QString OperatingSystemName() const;  // the system line: pretty name, kernel, architecture
+    QString ProcessorName() const; // blank runs collapsed; "undefiniert" when empty
+    bool IsNotebook() const; // a battery reports a charge of 1..100 %
+    QString OperatingSystemName() const; // the system line: pretty name, kernel, architecture
 private:
     QString m_root;
 };

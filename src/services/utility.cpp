@@ -130,10 +130,10 @@ void FitMainWindowToMonitor()
         QPointer<QWidget> widget;
         QFont font;
     };
-    std::vector<OwnFont> fonts{{window, window->font()}};
+    std::vector<OwnFont> fonts { { window, window->font() } };
     for (QWidget *child : children)
         if (!child->isWindow() && child->testAttribute(Qt::WA_SetFont))
-            fonts.push_back({child, child->font()});
+            fonts.push_back({ child, child->font() });
 
     for (QWidget *child : children)
         if (!child->isWindow())

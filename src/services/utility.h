@@ -17,7 +17,7 @@ class QWidget;
 // characters with 128 or more, taken from a generator seeded with the length.
 // A character at either end that would turn into a blank or control character is left
 // as it is, so that the result keeps its length and scrambles back even when a name
-// ends in a character like 'ß'. Texts of 7-bit characters never meet that case, so
+// ends in a character like 'ë'. Texts of 7-bit characters never meet that case, so
 // files written before stay readable.
 QByteArray ScrambleText(const QByteArray &text);
 

@@ -74,8 +74,8 @@ ScaleRatio FitRatio(QSize monitor, QSize window)
     const double a = double(monitor.width()) / window.width();
     const double b = double(monitor.height()) / window.height();
     if (a >= b)
-        return {monitor.height(), window.height()};
-    return {monitor.width(), window.width()};
+        return { monitor.height(), window.height() };
+    return { monitor.width(), window.width() };
 }
 
 int ScaleValue(int value, ScaleRatio ratio)

@@ -26,25 +26,44 @@ constexpr quint8 Workstation = 1;
 QString editionOfProductInfo(quint32 productInfo)
 {
     switch (productInfo) {
-    case 1: return QStringLiteral(" Ultimate Edition");
-    case 2: return QStringLiteral(" Home Basic Edition");
-    case 3: return QStringLiteral(" Home Premium Edition");
-    case 4: return QStringLiteral(" Enterprise Edition");
-    case 6: return QStringLiteral(" Business Edition");
-    case 7: return QStringLiteral(" Standard Edition");
-    case 8: return QStringLiteral(" Datacenter Edition");
-    case 9: return QStringLiteral(" Small Business Server");
-    case 10: return QStringLiteral(" Enterprise Edition");
-    case 11: return QStringLiteral(" Starter Edition");
-    case 12: return QStringLiteral(" Datacenter Edition(core installation)");
-    case 13: return QStringLiteral(" Standard Edition(core installation)");
-    case 14: return QStringLiteral(" Enterprise Edition(core installation)");
-    case 15: return QStringLiteral(" Enterprise Edition for Itanium - based Systems");
-    case 17: return QStringLiteral(" Web Server Edition");
-    case 18: return QStringLiteral(" Cluster Server Edition");
-    case 25: return QStringLiteral(" Small Business Server Premium Edition");
-    case 48: return QStringLiteral(" Professional");
-    default: return {};
+    case 1:
+        return QStringLiteral(" Ultimate Edition");
+    case 2:
+        return QStringLiteral(" Home Basic Edition");
+    case 3:
+        return QStringLiteral(" Home Premium Edition");
+    case 4:
+        return QStringLiteral(" Enterprise Edition");
+    case 6:
+        return QStringLiteral(" Business Edition");
+    case 7:
+        return QStringLiteral(" Standard Edition");
+    case 8:
+        return QStringLiteral(" Datacenter Edition");
+    case 9:
+        return QStringLiteral(" Small Business Server");
+    case 10:
+        return QStringLiteral(" Enterprise Edition");
+    case 11:
+        return QStringLiteral(" Starter Edition");
+    case 12:
+        return QStringLiteral(" Datacenter Edition(core installation)");
+    case 13:
+        return QStringLiteral(" Standard Edition(core installation)");
+    case 14:
+        return QStringLiteral(" Enterprise Edition(core installation)");
+    case 15:
+        return QStringLiteral(" Enterprise Edition for Itanium - based Systems");
+    case 17:
+        return QStringLiteral(" Web Server Edition");
+    case 18:
+        return QStringLiteral(" Cluster Server Edition");
+    case 25:
+        return QStringLiteral(" Small Business Server Premium Edition");
+    case 48:
+        return QStringLiteral(" Professional");
+    default:
+        return {};
     }
 }
 
@@ -52,14 +71,18 @@ QString vistaGenerationName(const WindowsVersionRecord &r, const QString &unknow
 {
     const bool workstation = r.productType == Workstation;
     switch (r.minor) {
-    case 0: return workstation ? QStringLiteral("Windows Vista") : QStringLiteral("Windows Server 2008");
-    case 1: return workstation ? QStringLiteral("Windows 7") : QStringLiteral("Windows Server 2008 R2");
+    case 0:
+        return workstation ? QStringLiteral("Windows Vista") : QStringLiteral("Windows Server 2008");
+    case 1:
+        return workstation ? QStringLiteral("Windows 7") : QStringLiteral("Windows Server 2008 R2");
     case 2:
         if (!workstation)
             return QStringLiteral("Windows Server 2012");
         return r.build == 9200 ? QStringLiteral("Windows 8.1") : QStringLiteral("Windows 8");
-    case 3: return workstation ? QStringLiteral("Windows 8.1") : QStringLiteral("Windows Server 2013");
-    default: return unknown;
+    case 3:
+        return workstation ? QStringLiteral("Windows 8.1") : QStringLiteral("Windows Server 2013");
+    default:
+        return unknown;
     }
 }
 
@@ -129,10 +152,14 @@ QString WindowsVersionName(const WindowsVersionRecord &r)
         if (r.major != 4)
             return unknown;
         switch (r.minor) {
-        case 0: return QStringLiteral("Windows 95");
-        case 10: return QStringLiteral("Windows 98");
-        case 90: return QStringLiteral("Windows Millennium Edition");
-        default: return unknown;
+        case 0:
+            return QStringLiteral("Windows 95");
+        case 10:
+            return QStringLiteral("Windows 98");
+        case 90:
+            return QStringLiteral("Windows Millennium Edition");
+        default:
+            return unknown;
         }
     }
     if (r.platform != 2 || r.major <= 4)

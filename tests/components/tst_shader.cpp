@@ -70,7 +70,7 @@ private slots:
         // From (0, 0, 100) towards (64, 255, 36): the red and blue steps are +-0.5, so
         // band colours meet halves too. 64 pixels: band size 0.5, offsets 0, 0, 1, 2, 2, 2,
         // 3, 4, 4, ...; a pixel shows the last band drawn on it.
-        for (const bool leftToRight : {true, false}) {
+        for (const bool leftToRight : { true, false }) {
             const char *dir = leftToRight ? "left to right" : "top to bottom";
             QTest::addRow("64, %s, pixel 0 is band 1", dir) << 64 << leftToRight << 0 << QColor(0, 2, 100);
             QTest::addRow("64, %s, pixel 1 is band 2", dir) << 64 << leftToRight << 1 << QColor(1, 4, 99);
@@ -132,9 +132,8 @@ private slots:
         panel.setFromColorMirror(colourRef(0, 128, 0));
         panel.resize(leftToRight ? QSize(201, 6) : QSize(6, 201));
         const QImage image = renderPanel(panel);
-        const auto pixel = [&](int position) {
-            return image.pixelColor(leftToRight ? QPoint(position, 3) : QPoint(3, position));
-        };
+        const auto pixel
+            = [&](int position) { return image.pixelColor(leftToRight ? QPoint(position, 3) : QPoint(3, position)); };
 
         QCOMPARE(pixel(0), QColor(255, 0, 0));
         QCOMPARE(pixel(99), QColor(2, 0, 253));
@@ -198,10 +197,7 @@ private slots:
         QCOMPARE(image.pixelColor(29, 29), QColor(12, 34, 56));
     }
 
-    void unknownSystemColourIsBlack()
-    {
-        QCOMPARE(ColorFromRef(0x800000FF), QColor(Qt::black));
-    }
+    void unknownSystemColourIsBlack() { QCOMPARE(ColorFromRef(0x800000FF), QColor(Qt::black)); }
 
     void changingStepsChangesNoPixel()
     {

@@ -39,23 +39,23 @@ private slots:
         QTest::addColumn<std::vector<int>>("expected");
 
         QTest::newRow("in, every 4th value from the 5th, then the count")
-            << true << 5 << 255 << progression(5, 4, 253) + std::vector<int>{255};
+            << true << 5 << 255 << progression(5, 4, 253) + std::vector<int> { 255 };
         QTest::newRow("out, from count - 4 down to 3") << false << 5 << 255 << progression(251, -4, 3);
-        QTest::newRow("out of 12 starts at count - d + 1") << false << 5 << 12 << std::vector<int>{8, 4};
-        QTest::newRow("in of 12 ends with the count") << true << 5 << 12 << std::vector<int>{5, 9, 12};
-        QTest::newRow("in, d 1: first value, then the count") << true << 1 << 10 << std::vector<int>{1, 10};
-        QTest::newRow("out, d 1: the count only") << false << 1 << 10 << std::vector<int>{10};
-        QTest::newRow("in, d above count: the count only") << true << 20 << 10 << std::vector<int>{10};
-        QTest::newRow("out, d above count: nothing") << false << 20 << 10 << std::vector<int>{};
-        QTest::newRow("in, d 0: the count only") << true << 0 << 10 << std::vector<int>{10};
-        QTest::newRow("in, negative d: the count only") << true << -3 << 10 << std::vector<int>{10};
-        QTest::newRow("out, d 0: nothing") << false << 0 << 10 << std::vector<int>{};
-        QTest::newRow("in, count 0: opacity 0") << true << 5 << 0 << std::vector<int>{0};
-        QTest::newRow("in, count -1: its low byte") << true << 5 << -1 << std::vector<int>{255};
-        QTest::newRow("out, count 0: nothing") << false << 5 << 0 << std::vector<int>{};
-        QTest::newRow("out, negative count: nothing") << false << 5 << -7 << std::vector<int>{};
+        QTest::newRow("out of 12 starts at count - d + 1") << false << 5 << 12 << std::vector<int> { 8, 4 };
+        QTest::newRow("in of 12 ends with the count") << true << 5 << 12 << std::vector<int> { 5, 9, 12 };
+        QTest::newRow("in, d 1: first value, then the count") << true << 1 << 10 << std::vector<int> { 1, 10 };
+        QTest::newRow("out, d 1: the count only") << false << 1 << 10 << std::vector<int> { 10 };
+        QTest::newRow("in, d above count: the count only") << true << 20 << 10 << std::vector<int> { 10 };
+        QTest::newRow("out, d above count: nothing") << false << 20 << 10 << std::vector<int> {};
+        QTest::newRow("in, d 0: the count only") << true << 0 << 10 << std::vector<int> { 10 };
+        QTest::newRow("in, negative d: the count only") << true << -3 << 10 << std::vector<int> { 10 };
+        QTest::newRow("out, d 0: nothing") << false << 0 << 10 << std::vector<int> {};
+        QTest::newRow("in, count 0: opacity 0") << true << 5 << 0 << std::vector<int> { 0 };
+        QTest::newRow("in, count -1: its low byte") << true << 5 << -1 << std::vector<int> { 255 };
+        QTest::newRow("out, count 0: nothing") << false << 5 << 0 << std::vector<int> {};
+        QTest::newRow("out, negative count: nothing") << false << 5 << -7 << std::vector<int> {};
         QTest::newRow("values above 255 keep their low byte")
-            << true << 100 << 300 << std::vector<int>{100, 199, 298 - 256, 300 - 256};
+            << true << 100 << 300 << std::vector<int> { 100, 199, 298 - 256, 300 - 256 };
     }
 
     void fadeSetsItsOpacitiesInOrder()
@@ -100,10 +100,7 @@ private slots:
         QCOMPARE(window.windowOpacity(), 3 / 255.0);
     }
 
-    void noWindowIsNoFade()
-    {
-        FadeWindow(nullptr, true, 5, 255);
-    }
+    void noWindowIsNoFade() { FadeWindow(nullptr, true, 5, 255); }
 };
 
 QTEST_MAIN(TestFading)

@@ -8,10 +8,7 @@ class TestForeground : public QObject
     Q_OBJECT
 
 private slots:
-    void noWindowGivesFalse()
-    {
-        QCOMPARE(ForceForegroundWindow(nullptr), false);
-    }
+    void noWindowGivesFalse() { QCOMPARE(ForceForegroundWindow(nullptr), false); }
 
     void aMinimisedWindowIsRestoredAndActivated()
     {
@@ -85,10 +82,7 @@ private slots:
         QCOMPARE(VersionRecordSupported(major, platform), supported);
     }
 
-    void theRunningSystemIsSupported()
-    {
-        QVERIFY(WindowsVersionSupported());
-    }
+    void theRunningSystemIsSupported() { QVERIFY(WindowsVersionSupported()); }
 };
 
 QTEST_MAIN(TestForeground)

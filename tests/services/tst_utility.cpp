@@ -57,8 +57,10 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("trimmed");
         QTest::newRow("four letters") << QByteArray("Anna") << QByteArray("Anna");
-        QTest::newRow("high-score records") << QByteArray("300;Anna\r120;Ben\r0;") << QByteArray("300;Anna\r120;Ben\r0;");
-        QTest::newRow("record with its closing CR") << QByteArray("300;Anna\r0;\r0;\r") << QByteArray("300;Anna\r0;\r0;");
+        QTest::newRow("high-score records")
+            << QByteArray("300;Anna\r120;Ben\r0;") << QByteArray("300;Anna\r120;Ben\r0;");
+        QTest::newRow("record with its closing CR")
+            << QByteArray("300;Anna\r0;\r0;\r") << QByteArray("300;Anna\r0;\r0;");
         QTest::newRow("blanks and control characters around")
             << QByteArray("\t  12345 \x01\r\n") << QByteArray("12345");
         QTest::newRow("one character") << QByteArray("x") << QByteArray("x");
@@ -149,10 +151,10 @@ private slots:
     {
         for (int c = 33; c < 256; ++c) {
             const QByteArray ch(1, char(c));
-            for (const QByteArray &text : {ch, ch + "bc", "ab" + ch, "300;Anna\r120;Ben\r7;" + ch, ch + ch}) {
+            for (const QByteArray &text : { ch, ch + "bc", "ab" + ch, "300;Anna\r120;Ben\r7;" + ch, ch + ch }) {
                 const QByteArray scrambled = ScrambleText(text);
                 QVERIFY2(scrambled.size() == text.size() && ScrambleText(scrambled) == text,
-                         qPrintable(QStringLiteral("character %1 in %2").arg(c).arg(QString::fromLatin1(text.toHex()))));
+                    qPrintable(QStringLiteral("character %1 in %2").arg(c).arg(QString::fromLatin1(text.toHex()))));
             }
         }
     }
@@ -239,7 +241,8 @@ private slots:
         QTest::newRow("two dots") << QStringLiteral("my.game.exe") << QStringLiteral("my.game");
         QTest::newRow("no extension") << QStringLiteral("/x/Quaxel") << QStringLiteral("Quaxel");
         QTest::newRow("dot in a folder") << QStringLiteral("/opt/q.d/Quaxel") << QStringLiteral("Quaxel");
-        QTest::newRow("letter case kept") << QStringLiteral("/usr/games/QuaxelMorvel.bin") << QStringLiteral("QuaxelMorvel");
+        QTest::newRow("letter case kept")
+            << QStringLiteral("/usr/games/QuaxelMorvel.bin") << QStringLiteral("QuaxelMorvel");
     }
 
     void programNameDropsFolderAndLastExtension()
@@ -300,7 +303,7 @@ private slots:
         QVERIFY(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
         const QString tricky = QStringLiteral("$(touch %1/shell-ran); x").arg(dir.path());
-        QVERIFY(StartFile(script, {tricky, QStringLiteral("two words")}));
+        QVERIFY(StartFile(script, { tricky, QStringLiteral("two words") }));
 
         const QByteArray expected = tricky.toUtf8() + "|two words";
         QTRY_COMPARE(fileContent(script + QStringLiteral(".out")), expected);
@@ -375,16 +378,16 @@ private slots:
     {
         QFETCH(int, value);
         QFETCH(int, scaled);
-        QCOMPARE(ScaleValue(value, {3, 2}), scaled);
+        QCOMPARE(ScaleValue(value, { 3, 2 }), scaled);
     }
 
     void controlsThatTouchKeepTouching()
     {
-        const ScaleRatio ratio{7, 4};
+        const ScaleRatio ratio { 7, 4 };
         const QRect first = ScaleRect(QRect(0, 0, 10, 10), ratio);
         const QRect second = ScaleRect(QRect(10, 0, 10, 10), ratio);
         QCOMPARE(first.right() + 1, second.left());
-        QCOMPARE(ScaleRect(QRect(10, 20, 100, 50), {800, 459}), QRect(17, 35, 175, 87));
+        QCOMPARE(ScaleRect(QRect(10, 20, 100, 50), { 800, 459 }), QRect(17, 35, 175, 87));
     }
 
     void fittingScalesControlsAndFontsThenMaximises()
@@ -419,10 +422,7 @@ private slots:
         QVERIFY(window.isMaximized());
     }
 
-    void downloadCategoryStartsEmpty()
-    {
-        QCOMPARE(DownloadCategory, QString());
-    }
+    void downloadCategoryStartsEmpty() { QCOMPARE(DownloadCategory, QString()); }
 };
 
 QTEST_MAIN(TestUtility)
