@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // The offscreen platform cannot set opacity, raise windows or grab the keyboard, and
 // says so on every call; the tests read those settings as values instead.
@@ -21,22 +22,31 @@ inline void IgnoreOffscreenPlatformWarnings()
 }
 
 // Runs action on the next modal window of type W once it is shown, from inside that
-// window's own loop, so that a test can drive a dialog that blocks its caller. When a
-// check inside action fails and leaves the window open, the window is closed, so the
-// blocked call returns and the failure is reported instead of hanging.
+// window's own loop, so that a test can drive a dialog that blocks its caller. A timer
+// looks for the window now and then (a wait inside one callback would sit below any
+// window that opens meanwhile and could never return). When a check inside action
+// fails and leaves the window open, the window is closed, so the blocked call returns
+// and the failure is reported instead of hanging.
 template<typename W>
 void WhenModalShown(std::function<void(W *)> action)
 {
-    QTimer::singleShot(0, qApp, [action] {
-        W *window = nullptr;
-        const auto shown = [&window] {
-            window = qobject_cast<W *>(QApplication::activeModalWidget());
-            return window && window->isVisible();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+    auto *poll = new QTimer(qApp);
+    auto looks = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, looks, action] {
+        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible()) {
+            if (++*looks < 500)
+                return;
+            poll->deleteLater();
+            QTest::qFail("the modal window did not show up", __FILE__, __LINE__);
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
         const QPointer<W> guard(window);
         action(window);
         if (QTest::currentTestFailed() && guard && guard->isVisible())
             guard->close();
     });
+    poll->start(10);
 }
