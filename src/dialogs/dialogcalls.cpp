@@ -17,7 +17,8 @@ void HelpMessage(const QString &text, bool centred)
 
 bool AskQuestion(const QString &text, bool centred)
 {
-    const bool answer = ShowMessageWindow(text, MessageButton::Yes + MessageButton::No, QStringLiteral("Frage:"), centred);
+    const bool answer
+        = ShowMessageWindow(text, MessageButton::Yes + MessageButton::No, QStringLiteral("Frage:"), centred);
     FlushKeyboardMessages();
     return answer;
 }

@@ -8,8 +8,7 @@
 
 QPoint CentredPos(const QRect &area, const QSize &size, bool clampAtZero)
 {
-    QPoint pos(area.left() + (area.width() - size.width()) / 2,
-               area.top() + (area.height() - size.height()) / 2);
+    QPoint pos(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
     if (clampAtZero) {
         pos.setX(qMax(pos.x(), 0));
         pos.setY(qMax(pos.y(), 0));

@@ -33,9 +33,9 @@ constexpr quint32 ShaderToColor = 0xA85E33;
 constexpr quint32 TextColor = 0x800000;
 
 // Office-like flat look of the entry field and the drive list.
-const QString FlatLook = QStringLiteral(
-    "QLineEdit, QComboBox { background: white; border: 1px solid #335ea8; padding: 0 2px; }"
-    "QComboBox::drop-down { border-left: 1px solid #335ea8; width: 16px; }");
+const QString FlatLook
+    = QStringLiteral("QLineEdit, QComboBox { background: white; border: 1px solid #335ea8; padding: 0 2px; }"
+                     "QComboBox::drop-down { border-left: 1px solid #335ea8; width: 16px; }");
 
 // Holds the field to what the mode allows: capitals while typing ("eingabe"), and only
 // characters the high-score file can store ("punkte").
@@ -46,8 +46,7 @@ public:
         : QValidator(parent)
         , m_capitals(capitals)
         , m_highScoreName(highScoreName)
-    {
-    }
+    { }
 
     State validate(QString &input, int &) const override
     {
@@ -104,10 +103,9 @@ QString DisplayLines(const QString &text)
 EntryMode ParseEntryMode(const QString &mode)
 {
     const QString key = TrimmedText(mode);
-    const std::pair<const char *, EntryMode> modes[] = {{"punkte", EntryMode::Punkte},
-                                                        {"DATEIFILTER", EntryMode::DateiFilter},
-                                                        {"SELECTFOLDER", EntryMode::SelectFolder},
-                                                        {"eingabe", EntryMode::Eingabe}};
+    const std::pair<const char *, EntryMode> modes[]
+        = { { "punkte", EntryMode::Punkte }, { "DATEIFILTER", EntryMode::DateiFilter },
+              { "SELECTFOLDER", EntryMode::SelectFolder }, { "eingabe", EntryMode::Eingabe } };
     for (const auto &[name, entryMode] : modes) {
         if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return entryMode;
@@ -133,13 +131,12 @@ int EntryMaxLength(EntryMode mode)
 
 bool IsHighScoreNameChar(QChar c)
 {
-    return c.unicode() >= 32 && c.unicode() != 127 && c.category() != QChar::Other_Control
-           && Cp1252::canEncode(c);
+    return c.unicode() >= 32 && c.unicode() != 127 && c.category() != QChar::Other_Control && Cp1252::canEncode(c);
 }
 
 QPoint DriveListPos(const QSize &dialog, const QSize &list)
 {
-    return {(dialog.width() - list.width()) / 2, dialog.height() / 2 - list.height()};
+    return { (dialog.width() - list.width()) / 2, dialog.height() / 2 - list.height() };
 }
 
 QStringList DriveRoots()
@@ -211,7 +208,7 @@ TEingabeForm::TEingabeForm(QWidget *parent)
 
     btn_ok->setGeometry(32, 82, 75, 25);
     btn_cancel->setGeometry(176, 82, 75, 25);
-    for (TGradientButton *button : {btn_ok, btn_cancel})
+    for (TGradientButton *button : { btn_ok, btn_cancel })
         button->installEventFilter(this);
     connect(btn_ok, &QAbstractButton::clicked, this, &TEingabeForm::btn_okClick);
     connect(btn_cancel, &QAbstractButton::clicked, this, &TEingabeForm::btn_cancelClick);

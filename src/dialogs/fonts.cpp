@@ -19,8 +19,8 @@ void RegisterProgramFonts()
 
     // A missing file leaves the family to fontconfig's nearest match; the windows still
     // work, only their text measures a little differently.
-    const QStringList files{QStringLiteral("ms_sans_serif.ttf"), QStringLiteral("tahoma.ttf"),
-                            QStringLiteral("tahomabd.ttf")};
+    const QStringList files { QStringLiteral("ms_sans_serif.ttf"), QStringLiteral("tahoma.ttf"),
+        QStringLiteral("tahomabd.ttf") };
     for (const QString &file : files)
         QFontDatabase::addApplicationFont(WineFontFolder + file);
 

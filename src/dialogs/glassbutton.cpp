@@ -12,7 +12,7 @@ TGlassButton::TGlassButton(const QString &caption, QWidget *parent)
     : QAbstractButton(parent)
 {
     setText(caption);
-    setShortcut(QKeySequence());  // setText grabbed Alt+letter; the window owns the letters
+    setShortcut(QKeySequence()); // setText grabbed Alt+letter; the window owns the letters
     setFocusPolicy(Qt::NoFocus);
     setFont(ProgramFont(QStringLiteral("Tahoma"), 13, QFont::Bold));
 }
@@ -27,7 +27,7 @@ void TGlassButton::setShineColor(quint32 colorRef)
 
 QSize TGlassButton::sizeHint() const
 {
-    return {80, 25};
+    return { 80, 25 };
 }
 
 void TGlassButton::paintEvent(QPaintEvent *)

@@ -12,13 +12,13 @@ GradientColors GradientButtonColors(TGradientButton::Look look)
 {
     switch (look) {
     case TGradientButton::Look::Hover:
-        return {TGradientButton::HoverFromColor, TGradientButton::HoverToColor};
+        return { TGradientButton::HoverFromColor, TGradientButton::HoverToColor };
     case TGradientButton::Look::Pressed:
-        return {TGradientButton::DownColor, TGradientButton::DownColor};
+        return { TGradientButton::DownColor, TGradientButton::DownColor };
     case TGradientButton::Look::Resting:
         break;
     }
-    return {TGradientButton::RestFromColor, TGradientButton::RestToColor};
+    return { TGradientButton::RestFromColor, TGradientButton::RestToColor };
 }
 
 TGradientButton::TGradientButton(const QString &caption, QWidget *parent)
@@ -39,7 +39,7 @@ TGradientButton::Look TGradientButton::look() const
 
 QSize TGradientButton::sizeHint() const
 {
-    return {75, 25};
+    return { 75, 25 };
 }
 
 void TGradientButton::paintEvent(QPaintEvent *)

@@ -17,7 +17,7 @@ public:
     static constexpr quint32 HoverToColor = 0xFAE1D1;
     static constexpr quint32 DownColor = 0xA85E33;
     static constexpr quint32 BorderColor = 0xFAE1D1;
-    static constexpr quint32 HotTrackColor = 0xFF0000;  // blue
+    static constexpr quint32 HotTrackColor = 0xFF0000; // blue
 
     enum class Look { Resting, Hover, Pressed };
 

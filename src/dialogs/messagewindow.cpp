@@ -144,7 +144,7 @@ TForm_Message::TForm_Message(QWidget *parent)
     PanBottom->setMouseTracking(true);
     PanBottom->installEventFilter(this);
 
-    for (TGlassButton *button : {btn_yes, btn_no, btn_ok}) {
+    for (TGlassButton *button : { btn_yes, btn_no, btn_ok }) {
         button->resize(ButtonWidth, ButtonHeight);
         button->move(0, ButtonTop);
         button->setCursor(Qt::ArrowCursor);
@@ -168,7 +168,8 @@ void TForm_Message::prepare(const QString &text, int buttons, const QString &hea
     StaticText1->setAlignment(Qt::AlignTop | (centred ? Qt::AlignHCenter : Qt::AlignLeft));
 
     const MessageButtonLefts lefts = MessageButtonPositions(buttons, width);
-    const std::pair<TGlassButton *, int> placements[] = {{btn_ok, lefts.close}, {btn_no, lefts.no}, {btn_yes, lefts.yes}};
+    const std::pair<TGlassButton *, int> placements[]
+        = { { btn_ok, lefts.close }, { btn_no, lefts.no }, { btn_yes, lefts.yes } };
     for (const auto &[button, left] : placements) {
         button->setVisible(left >= 0);
         button->move(left, ButtonTop);
@@ -284,7 +285,7 @@ void TForm_Message::FormMouseMove(const QPoint &globalPos)
         button->setShineColor(TGlassButton::ShineLime);
         return;
     }
-    for (TGlassButton *button : {btn_yes, btn_no, btn_ok}) {
+    for (TGlassButton *button : { btn_yes, btn_no, btn_ok }) {
         if (button->shineColor() == TGlassButton::ShineLime)
             button->setShineColor(TGlassButton::ShineWhite);
     }

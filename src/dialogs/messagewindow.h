@@ -13,9 +13,9 @@ class WindowDrag;
 
 // Buttons of the message window, combined by addition.
 namespace MessageButton {
-inline constexpr int Yes = 1;    // "&Ja"
-inline constexpr int No = 2;     // "&Nein"
-inline constexpr int Close = 4;  // "&Schließen"
+inline constexpr int Yes = 1; // "&Ja"
+inline constexpr int No = 2; // "&Nein"
+inline constexpr int Close = 4; // "&Schließen"
 } // namespace MessageButton
 
 // Shows text in a new message window with the given buttons and waits until it is

@@ -8,8 +8,7 @@
 WindowDrag::WindowDrag(QWidget *window)
     : QObject(window)
     , m_window(window)
-{
-}
+{ }
 
 WindowDrag::~WindowDrag()
 {

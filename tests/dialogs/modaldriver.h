@@ -27,8 +27,7 @@ inline void IgnoreOffscreenPlatformWarnings()
 // window that opens meanwhile and could never return). When a check inside action
 // fails and leaves the window open, the window is closed, so the blocked call returns
 // and the failure is reported instead of hanging.
-template<typename W>
-void WhenModalShown(std::function<void(W *)> action)
+template <typename W> void WhenModalShown(std::function<void(W *)> action)
 {
     auto *poll = new QTimer(qApp);
     auto looks = std::make_shared<int>(0);

@@ -96,9 +96,14 @@ private slots:
         QTest::addColumn<bool>("yesNo");
         QTest::addColumn<int>("width");
         const QString padded = QStringLiteral("\r\n\r\n   Es ist Spielpause.   \r\n\r\n");
-        QTest::newRow("notice") << Call::Info << padded << QStringList{QString(), QStringLiteral("Es ist Spielpause.")} << false << 290;
-        QTest::newRow("help") << Call::Help << padded << QStringList{QStringLiteral("Hilfestellung"), QStringLiteral("Es ist Spielpause.")} << false << 290;
-        QTest::newRow("question") << Call::Ask << QStringLiteral("Spiel beenden?") << QStringList{QStringLiteral("Frage:"), QStringLiteral("Spiel beenden?")} << true << 290;
+        QTest::newRow("notice") << Call::Info << padded
+                                << QStringList { QString(), QStringLiteral("Es ist Spielpause.") } << false << 290;
+        QTest::newRow("help") << Call::Help << padded
+                              << QStringList { QStringLiteral("Hilfestellung"), QStringLiteral("Es ist Spielpause.") }
+                              << false << 290;
+        QTest::newRow("question") << Call::Ask << QStringLiteral("Spiel beenden?")
+                                  << QStringList { QStringLiteral("Frage:"), QStringLiteral("Spiel beenden?") } << true
+                                  << 290;
     }
     void eachCallShowsItsHeadingButtonsAndText()
     {

@@ -55,15 +55,9 @@ class TestEntryDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        IgnoreOffscreenPlatformWarnings();
-    }
+    void initTestCase() { IgnoreOffscreenPlatformWarnings(); }
 
-    void cleanup()
-    {
-        SetMainWindow(nullptr);
-    }
+    void cleanup() { SetMainWindow(nullptr); }
 
     void modeIsComparedTrimmedAndIgnoringCase_data()
     {
@@ -94,11 +88,18 @@ private slots:
         QTest::addColumn<bool>("listShown");
         QTest::addColumn<int>("maxLength");
         const QString escapeHint = QStringLiteral("Abbruch mit \"ESC\"");
-        QTest::newRow("PUNKTE") << QStringLiteral("PUNKTE") << QStringLiteral("Du kannst dich in die\nBestenliste eintragen!") << QString() << false << 12;
-        QTest::newRow("  puNKte ") << QStringLiteral("  puNKte ") << QStringLiteral("Du kannst dich in die\nBestenliste eintragen!") << QString() << false << 12;
-        QTest::newRow("DATEIFILTER") << QStringLiteral("DATEIFILTER") << QStringLiteral("Geben Sie einen Dateifilter ein!") << escapeHint << false << 20;
-        QTest::newRow("SELECTFOLDER") << QStringLiteral("SELECTFOLDER") << QStringLiteral("Bitte wählen sie ein Laufwerk!") << escapeHint << true << 0;
-        QTest::newRow("eingabe") << QStringLiteral("eingabe") << QStringLiteral("Gib einen gültigen Wert ein!") << QString() << false << 2;
+        QTest::newRow("PUNKTE") << QStringLiteral("PUNKTE")
+                                << QStringLiteral("Du kannst dich in die\nBestenliste eintragen!") << QString() << false
+                                << 12;
+        QTest::newRow("  puNKte ") << QStringLiteral("  puNKte ")
+                                   << QStringLiteral("Du kannst dich in die\nBestenliste eintragen!") << QString()
+                                   << false << 12;
+        QTest::newRow("DATEIFILTER") << QStringLiteral("DATEIFILTER")
+                                     << QStringLiteral("Geben Sie einen Dateifilter ein!") << escapeHint << false << 20;
+        QTest::newRow("SELECTFOLDER") << QStringLiteral("SELECTFOLDER")
+                                      << QStringLiteral("Bitte wählen sie ein Laufwerk!") << escapeHint << true << 0;
+        QTest::newRow("eingabe") << QStringLiteral("eingabe") << QStringLiteral("Gib einen gültigen Wert ein!")
+                                 << QString() << false << 2;
     }
     void modeSetsPromptFieldAndLimit()
     {
@@ -129,17 +130,29 @@ private slots:
         QTest::addColumn<QString>("result");
         const int enterKey = Qt::Key_Return;
         const int escapeKey = Qt::Key_Escape;
-        QTest::newRow("name") << QStringLiteral("PUNKTE") << QStringLiteral("Anna") << enterKey << QStringLiteral("Anna") << QStringLiteral("Anna");
-        QTest::newRow("13th character refused") << QStringLiteral("PUNKTE") << QStringLiteral("ABCDEFGHIJKLM") << enterKey << QStringLiteral("ABCDEFGHIJKL") << QStringLiteral("ABCDEFGHIJKL");
-        QTest::newRow("blanks trimmed") << QStringLiteral("PUNKTE") << QStringLiteral("  Otto  ") << enterKey << QStringLiteral("  Otto  ") << QStringLiteral("Otto");
-        QTest::newRow("blanks only") << QStringLiteral("PUNKTE") << QStringLiteral("   ") << enterKey << QStringLiteral("   ") << QString();
-        QTest::newRow("keypad Enter") << QStringLiteral("PUNKTE") << QStringLiteral("Eva") << int(Qt::Key_Enter) << QStringLiteral("Eva") << QStringLiteral("Eva");
-        QTest::newRow("Escape after typing") << QStringLiteral("PUNKTE") << QStringLiteral("Anna") << escapeKey << QString() << QString();
-        QTest::newRow("umlauts and euro") << QStringLiteral("PUNKTE") << QStringLiteral("Jörg€ß") << enterKey << QStringLiteral("Jörg€ß") << QStringLiteral("Jörg€ß");
-        QTest::newRow("outside Windows-1252 refused") << QStringLiteral("PUNKTE") << QStringLiteral("ΩAnnaЖ") << enterKey << QStringLiteral("Anna") << QStringLiteral("Anna");
-        QTest::newRow("capitals, two characters") << QStringLiteral("eingabe") << QStringLiteral("ab3") << enterKey << QStringLiteral("AB") << QStringLiteral("AB");
-        QTest::newRow("capital umlaut, sharp s stays") << QStringLiteral("eingabe") << QStringLiteral("äß") << enterKey << QStringLiteral("Äß") << QStringLiteral("Äß");
-        QTest::newRow("file filter") << QStringLiteral("DATEIFILTER") << QStringLiteral("*.txt; Ω") << enterKey << QStringLiteral("*.txt; Ω") << QStringLiteral("*.txt; Ω");
+        QTest::newRow("name") << QStringLiteral("PUNKTE") << QStringLiteral("Anna") << enterKey
+                              << QStringLiteral("Anna") << QStringLiteral("Anna");
+        QTest::newRow("13th character refused")
+            << QStringLiteral("PUNKTE") << QStringLiteral("ABCDEFGHIJKLM") << enterKey << QStringLiteral("ABCDEFGHIJKL")
+            << QStringLiteral("ABCDEFGHIJKL");
+        QTest::newRow("blanks trimmed") << QStringLiteral("PUNKTE") << QStringLiteral("  Otto  ") << enterKey
+                                        << QStringLiteral("  Otto  ") << QStringLiteral("Otto");
+        QTest::newRow("blanks only") << QStringLiteral("PUNKTE") << QStringLiteral("   ") << enterKey
+                                     << QStringLiteral("   ") << QString();
+        QTest::newRow("keypad Enter") << QStringLiteral("PUNKTE") << QStringLiteral("Eva") << int(Qt::Key_Enter)
+                                      << QStringLiteral("Eva") << QStringLiteral("Eva");
+        QTest::newRow("Escape after typing")
+            << QStringLiteral("PUNKTE") << QStringLiteral("Anna") << escapeKey << QString() << QString();
+        QTest::newRow("umlauts and euro") << QStringLiteral("PUNKTE") << QStringLiteral("Jörg€ß") << enterKey
+                                          << QStringLiteral("Jörg€ß") << QStringLiteral("Jörg€ß");
+        QTest::newRow("outside Windows-1252 refused") << QStringLiteral("PUNKTE") << QStringLiteral("ΩAnnaЖ")
+                                                      << enterKey << QStringLiteral("Anna") << QStringLiteral("Anna");
+        QTest::newRow("capitals, two characters") << QStringLiteral("eingabe") << QStringLiteral("ab3") << enterKey
+                                                  << QStringLiteral("AB") << QStringLiteral("AB");
+        QTest::newRow("capital umlaut, sharp s stays") << QStringLiteral("eingabe") << QStringLiteral("äß") << enterKey
+                                                       << QStringLiteral("Äß") << QStringLiteral("Äß");
+        QTest::newRow("file filter") << QStringLiteral("DATEIFILTER") << QStringLiteral("*.txt; Ω") << enterKey
+                                     << QStringLiteral("*.txt; Ω") << QStringLiteral("*.txt; Ω");
     }
     void nameIsTypedTrimmedAndLimited()
     {
@@ -331,7 +344,7 @@ private slots:
         QFETCH(bool, sizeAllCursor);
         enter(QStringLiteral("PUNKTE"), [&](TEingabeForm *dialog) {
             const QPoint start = dialog->pos();
-            const QPoint press(20, 10);  // on the prompt
+            const QPoint press(20, 10); // on the prompt
             const QPoint delta(-15, 25);
             QTest::mousePress(dialog->lb_hs, Qt::MouseButton(button), {}, press);
             QCOMPARE(QGuiApplication::overrideCursor() != nullptr, sizeAllCursor);

@@ -35,15 +35,9 @@ class TestMessageWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        IgnoreOffscreenPlatformWarnings();
-    }
+    void initTestCase() { IgnoreOffscreenPlatformWarnings(); }
 
-    void cleanup()
-    {
-        SetMainWindow(nullptr);
-    }
+    void cleanup() { SetMainWindow(nullptr); }
 
     // Sizing arithmetic.
 
@@ -102,7 +96,7 @@ private slots:
         const QFontMetrics metrics(QFont(QStringLiteral("MS Sans Serif")));
         const QString longLine = QStringLiteral("eine deutlich längere Zeile");
         QCOMPARE(WidestLineWidth(metrics, QStringLiteral("kurz\r\n") + longLine + QStringLiteral("\nx")),
-                 metrics.horizontalAdvance(longLine));
+            metrics.horizontalAdvance(longLine));
         QCOMPARE(WidestLineWidth(metrics, QString()), 0);
     }
 
@@ -111,7 +105,8 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("content");
         QTest::newRow("question") << QStringLiteral("Frage:") << QStringLiteral("Frage:\r\nSpiel beenden?\r\n");
-        QTest::newRow("kept untrimmed") << QStringLiteral(" Frage: ") << QStringLiteral(" Frage: \r\nSpiel beenden?\r\n");
+        QTest::newRow("kept untrimmed") << QStringLiteral(" Frage: ")
+                                        << QStringLiteral(" Frage: \r\nSpiel beenden?\r\n");
         QTest::newRow("no heading") << QString() << QStringLiteral("\r\nSpiel beenden?\r\n");
         QTest::newRow("blanks only are ignored") << QStringLiteral("   ") << QStringLiteral("\r\nSpiel beenden?\r\n");
     }
@@ -176,7 +171,7 @@ private slots:
             QCOMPARE(w->width(), 290);
             QCOMPARE(w->height(), 13 * (2 + 2) + 30);
             QCOMPARE(w->StaticText1->text().split(QLatin1Char('\n')).mid(0, 2),
-                     (QStringList{QStringLiteral("Frage:"), Question}));
+                (QStringList { QStringLiteral("Frage:"), Question }));
             QCOMPARE(w->StaticText1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
             QCOMPARE(w->PanBottom->geometry(), QRect(2, w->height() - 42, 286, 40));
             QVERIFY(!w->btn_yes->isHidden());
@@ -194,9 +189,11 @@ private slots:
 
     void longLineWidensTheWindowAndLeftAlignmentKeepsLines()
     {
-        const QString text = QStringLiteral("Eine lange Zeile, die das Fenster deutlich breiter macht als sonst\r\nkurz");
+        const QString text
+            = QStringLiteral("Eine lange Zeile, die das Fenster deutlich breiter macht als sonst\r\nkurz");
         WhenModalShown<TForm_Message>([text](TForm_Message *w) {
-            const int widest = QFontMetrics(w->StaticText1->font()).horizontalAdvance(text.section(QStringLiteral("\r\n"), 0, 0));
+            const int widest
+                = QFontMetrics(w->StaticText1->font()).horizontalAdvance(text.section(QStringLiteral("\r\n"), 0, 0));
             QVERIFY(widest + 40 > 290);
             QCOMPARE(w->width(), widest + 40);
             QCOMPARE(w->StaticText1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -225,15 +222,20 @@ private slots:
         QTest::addColumn<bool>("answer");
         const Qt::KeyboardModifiers none = Qt::NoModifier;
         QTest::newRow("Enter") << YesNo << Closing::Key << int(Qt::Key_Return) << none << QString() << true;
-        QTest::newRow("keypad Enter") << YesNo << Closing::Key << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QString() << true;
+        QTest::newRow("keypad Enter") << YesNo << Closing::Key << int(Qt::Key_Enter)
+                                      << Qt::KeyboardModifiers(Qt::KeypadModifier) << QString() << true;
         QTest::newRow("Escape") << YesNo << Closing::Key << int(Qt::Key_Escape) << none << QString() << false;
         QTest::newRow("J") << YesNo << Closing::Key << int(Qt::Key_J) << none << QString() << true;
-        QTest::newRow("capital J") << YesNo << Closing::Key << int(Qt::Key_J) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString() << true;
-        QTest::newRow("Alt+J") << YesNo << Closing::Key << int(Qt::Key_J) << Qt::KeyboardModifiers(Qt::AltModifier) << QString() << true;
+        QTest::newRow("capital J") << YesNo << Closing::Key << int(Qt::Key_J)
+                                   << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString() << true;
+        QTest::newRow("Alt+J") << YesNo << Closing::Key << int(Qt::Key_J) << Qt::KeyboardModifiers(Qt::AltModifier)
+                               << QString() << true;
         QTest::newRow("N") << YesNo << Closing::Key << int(Qt::Key_N) << none << QString() << false;
-        QTest::newRow("Alt+N") << YesNo << Closing::Key << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::AltModifier) << QString() << false;
+        QTest::newRow("Alt+N") << YesNo << Closing::Key << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::AltModifier)
+                               << QString() << false;
         QTest::newRow("S in a notice") << 4 << Closing::Key << int(Qt::Key_S) << none << QString() << true;
-        QTest::newRow("Alt+S in a notice") << 4 << Closing::Key << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << QString() << true;
+        QTest::newRow("Alt+S in a notice")
+            << 4 << Closing::Key << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << QString() << true;
         QTest::newRow("Enter in a notice") << 4 << Closing::Key << int(Qt::Key_Return) << none << QString() << true;
         QTest::newRow("Escape in a notice") << 4 << Closing::Key << int(Qt::Key_Escape) << none << QString() << false;
         QTest::newRow("click Ja") << YesNo << Closing::Click << 0 << none << QStringLiteral("btn_yes") << true;
@@ -259,13 +261,14 @@ private slots:
                 break;
             case Closing::Click: {
                 auto *target = button == QLatin1String("btn_yes") ? w->btn_yes
-                               : button == QLatin1String("btn_no") ? w->btn_no
-                                                                    : w->btn_ok;
+                    : button == QLatin1String("btn_no")           ? w->btn_no
+                                                                  : w->btn_ok;
                 QTest::mouseClick(target, Qt::LeftButton);
                 break;
             }
             case Closing::Popup: {
-                QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, QPoint(5, 5), w->StaticText1->mapToGlobal(QPoint(5, 5)));
+                QContextMenuEvent menuRequest(
+                    QContextMenuEvent::Mouse, QPoint(5, 5), w->StaticText1->mapToGlobal(QPoint(5, 5)));
                 QApplication::sendEvent(w->StaticText1, &menuRequest);
                 QMenu *menu = nullptr;
                 QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
