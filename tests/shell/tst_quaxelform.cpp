@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -334,6 +336,39 @@ private slots:
         QVERIFY(m_form->control("labEnd")->isVisibleTo(m_form.get()));
         QCOMPARE(m_form->highScores().value(1), 250);
         QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nJürgen\r\n\r\n"));
+    }
+
+    void aFailedSaveIsToldAndTheOldListStays()
+    {
+        // A folder where the file should be: nothing can be written.
+        QVERIFY(QDir(m_dir.path()).mkpath("blocked.HSC"));
+        m_form->setHighScoreFile(HighScoreFile(m_dir.filePath("blocked.HSC")));
+        m_form->LoadHighScore();
+        qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(QStringLiteral("120"));
+        m_form->game().state().Score = 120;
+
+        QString notice;
+        std::function<void()> answer = [&] {
+            QWidget *dialog = activeDialog();
+            if (!dialog) {
+                later(50, answer);
+                return;
+            }
+            if (auto *edit = dialog->findChild<QLineEdit *>()) {
+                typeText(edit, QStringLiteral("Ben"));
+                QTest::keyClick(dialog, Qt::Key_Return);
+                later(50, answer);  // next comes the notice
+                return;
+            }
+            const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+            for (const QLabel *l : labels)
+                notice += l->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        };
+        later(0, answer);
+        m_form->SpielAus();
+        QVERIFY2(notice.contains(QStringLiteral("Bestenliste konnte nicht gespeichert werden")), qPrintable(notice));
+        QCOMPARE(m_form->highScores().value(1), 0);
     }
 
 private:
