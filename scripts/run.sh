@@ -9,6 +9,7 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     exit 1
 fi
 bash scripts/install-deps.sh run
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAXEL_BUILD_TESTS=OFF -DQUAXEL_BUILD_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)"
+# The same build folder as the tests use; only the game itself is built here.
+[[ -f build/CMakeCache.txt ]] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target Quaxel
 exec ./build/src/shell/Quaxel
