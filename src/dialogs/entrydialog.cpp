@@ -5,6 +5,7 @@
 #include "dialogs/dialogplacement.h"
 #include "dialogs/fonts.h"
 #include "dialogs/gradientbutton.h"
+#include "dialogs/statictext.h"
 #include "dialogs/texttrim.h"
 #include "dialogs/windowdrag.h"
 #include "services/codepage.h"
@@ -16,7 +17,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QStorageInfo>
 #include <QTimer>
@@ -32,10 +32,11 @@ constexpr quint32 ShaderFromColor = 0xFAE1D1;
 constexpr quint32 ShaderToColor = 0xA85E33;
 constexpr quint32 TextColor = 0x800000;
 
-// Office-like flat look of the entry field and the drive list.
+// Office-like flat look of the entry field and the drive list, framed in the dark blue
+// 0xA85E33; the name is typed in navy 0x800000.
 const QString FlatLook
     = QStringLiteral("QLineEdit, QComboBox { background: white; border: 1px solid #335ea8; padding: 0 2px; }"
-                     "QComboBox::drop-down { border-left: 1px solid #335ea8; width: 16px; }");
+                     "QLineEdit { color: #000080; }");
 
 // Holds the field to what the mode allows: capitals while typing ("eingabe"), and only
 // characters the high-score file can store ("punkte").
@@ -80,10 +81,9 @@ protected:
     }
 };
 
-QLabel *MakeLabel(QWidget *parent, int pixelSize, QFont::Weight weight)
+TStaticText *MakeLabel(QWidget *parent, int pixelSize, QFont::Weight weight)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new TStaticText(parent);
     label->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), pixelSize, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ColorFromRef(TextColor));
@@ -194,10 +194,11 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     lb_hs->installEventFilter(this);
 
     edt_name->setGeometry(30, 42, 216, 24);
-    edt_name->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
-    QPalette editPalette = edt_name->palette();
-    editPalette.setColor(QPalette::Text, ColorFromRef(TextColor));
-    edt_name->setPalette(editPalette);
+    // The entry field cannot draw the doubled strokes of a bitmap face's bold, so it
+    // keeps the face's regular strokes without the extra pixel between characters.
+    QFont entryFont = ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold);
+    entryFont.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    edt_name->setFont(entryFont);
     edt_name->setStyleSheet(FlatLook);
     edt_name->installEventFilter(this);
 
@@ -283,6 +284,7 @@ void TEingabeForm::applyMode()
         drive_combo->clear();
         drive_combo->addItems(DriveRoots());
         drive_combo->move(DriveListPos(size(), drive_combo->size()));
+        drive_combo->raise(); // its lower edge reaches over the buttons' top
         break;
     case EntryMode::Eingabe:
         lb_hs->setText(QStringLiteral("Gib einen gültigen Wert ein!"));

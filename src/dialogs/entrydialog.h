@@ -7,10 +7,10 @@
 
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class TGradientButton;
 class TShader;
+class TStaticText;
 class WindowDrag;
 
 // Asks the user for one short value in a small modal dialog and returns it trimmed;
@@ -58,12 +58,12 @@ public:
 
     QFrame *p_hs;
     TShader *Shader0;
-    QLabel *lb_hs;
+    TStaticText *lb_hs;
     QLineEdit *edt_name;
     QComboBox *drive_combo;
     TGradientButton *btn_ok;
     TGradientButton *btn_cancel;
-    QLabel *lb_1;
+    TStaticText *lb_1;
 
 protected:
     bool event(QEvent *event) override;

@@ -1,7 +1,10 @@
 #include "fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,5 +37,19 @@ QFont ProgramFont(const QString &family, int pixelSize, QFont::Weight weight)
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
+    if (IsSimulatedBold(font))
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return font;
+}
+
+bool IsSimulatedBold(const QFont &font)
+{
+    if (font.weight() < QFont::DemiBold)
+        return false;
+    const QString family = QFontInfo(font).family();
+    if (QFontDatabase::isSmoothlyScalable(family))
+        return false;
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::none_of(styles.cbegin(), styles.cend(),
+        [](const QString &style) { return style.contains(QLatin1String("Bold"), Qt::CaseInsensitive); });
 }

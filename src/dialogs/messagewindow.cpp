@@ -4,6 +4,7 @@
 #include "dialogs/dialogplacement.h"
 #include "dialogs/fonts.h"
 #include "dialogs/glassbutton.h"
+#include "dialogs/statictext.h"
 #include "dialogs/texttrim.h"
 #include "dialogs/windowdrag.h"
 #include "services/fading.h"
@@ -14,7 +15,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
@@ -113,7 +113,7 @@ bool ShowMessageWindow(const QString &text, int buttons, const QString &heading,
 
 TForm_Message::TForm_Message(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , StaticText1(new QLabel(this))
+    , StaticText1(new TStaticText(this))
     , PanBottom(new TShader(this))
     , btn_yes(new TGlassButton(QStringLiteral("&Ja"), PanBottom))
     , btn_no(new TGlassButton(QStringLiteral("&Nein"), PanBottom))
@@ -127,7 +127,6 @@ TForm_Message::TForm_Message(QWidget *parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
     StaticText1->setAutoFillBackground(true);
     QPalette textPalette = StaticText1->palette();

@@ -5,10 +5,10 @@
 
 class QAction;
 class QFontMetrics;
-class QLabel;
 class QMenu;
 class TGlassButton;
 class TShader;
+class TStaticText;
 class WindowDrag;
 
 // Buttons of the message window, combined by addition.
@@ -80,7 +80,7 @@ public:
     // False until a button, Enter or a letter closes the window with yes or OK.
     bool answer() const { return m_answer; }
 
-    QLabel *StaticText1;
+    TStaticText *StaticText1;
     TShader *PanBottom;
     TGlassButton *btn_yes;
     TGlassButton *btn_no;

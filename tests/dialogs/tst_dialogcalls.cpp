@@ -3,6 +3,7 @@
 #include "dialogs/dialogcalls.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
+#include "dialogs/statictext.h"
 #include "dialogs/texttrim.h"
 #include "services/waits.h"
 

@@ -6,6 +6,7 @@
 #include "dialogs/glassbutton.h"
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
+#include "dialogs/statictext.h"
 #include "services/utility.h"
 
 #include <QComboBox>
