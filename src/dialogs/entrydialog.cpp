@@ -221,8 +221,6 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     setTabOrder(btn_ok, btn_cancel);
 }
 
-TEingabeForm::~TEingabeForm() = default;
-
 void TEingabeForm::setMode(const QString &mode)
 {
     m_mode = mode;

@@ -49,7 +49,6 @@ public:
     static constexpr qreal Opacity = 200 / 255.0;
 
     explicit TEingabeForm(QWidget *parent = nullptr);
-    ~TEingabeForm() override;
 
     QString mode() const { return m_mode; }
     void setMode(const QString &mode);

@@ -155,8 +155,6 @@ TForm_Message::TForm_Message(QWidget *parent)
     connect(mClose, &QAction::triggered, this, [this] { btn_Click(mClose); });
 }
 
-TForm_Message::~TForm_Message() = default;
-
 void TForm_Message::prepare(const QString &text, int buttons, const QString &heading, bool centred)
 {
     const int widest = WidestLineWidth(QFontMetrics(StaticText1->font()), text);
@@ -238,7 +236,8 @@ void TForm_Message::mouseMoveEvent(QMouseEvent *event)
 
 void TForm_Message::contextMenuEvent(QContextMenuEvent *event)
 {
-    PopupMenu->popup(event->globalPos());
+    // The menu opens centred below the mouse.
+    PopupMenu->popup(event->globalPos() - QPoint(PopupMenu->sizeHint().width() / 2, 0));
 }
 
 void TForm_Message::paintEvent(QPaintEvent *)

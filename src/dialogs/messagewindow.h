@@ -72,7 +72,6 @@ public:
     static constexpr qreal Opacity = 240 / 255.0;
 
     explicit TForm_Message(QWidget *parent = nullptr);
-    ~TForm_Message() override;
 
     // Fills, sizes and places the window for the text, without showing it.
     void prepare(const QString &text, int buttons, const QString &heading, bool centred);

@@ -27,7 +27,6 @@ public:
 
     // A press on source at the given global position starts a move.
     void start(QWidget *source, const QPoint &globalPos, Cursor cursor);
-    bool isFollowing() const { return m_source != nullptr; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

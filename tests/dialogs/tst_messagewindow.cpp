@@ -268,11 +268,12 @@ private slots:
                 break;
             }
             case Closing::Popup: {
-                QContextMenuEvent menuRequest(
-                    QContextMenuEvent::Mouse, QPoint(5, 5), w->StaticText1->mapToGlobal(QPoint(5, 5)));
+                const QPoint clickedAt = w->StaticText1->mapToGlobal(QPoint(5, 5));
+                QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, QPoint(5, 5), clickedAt);
                 QApplication::sendEvent(w->StaticText1, &menuRequest);
                 QMenu *menu = nullptr;
                 QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+                QCOMPARE(menu->pos(), clickedAt - QPoint(menu->width() / 2, 0));
                 QCOMPARE(menu->actions().size(), 1);
                 QCOMPARE(menu->actions().first()->text(), QStringLiteral("ESC - Schließen"));
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().first()).center());
