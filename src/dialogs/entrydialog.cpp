@@ -236,6 +236,7 @@ bool TEingabeForm::event(QEvent *event)
 void TEingabeForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    activateWindow();
     // Without a window manager the dialog may never be activated; its loop's first
     // pass applies the mode then.
     QTimer::singleShot(0, this, &TEingabeForm::FormActivate);

@@ -176,6 +176,13 @@ void TForm_Message::prepare(const QString &text, int buttons, const QString &hea
     move(DialogPos(size()));
 }
 
+void TForm_Message::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Shown modally it takes the keyboard, also where no window manager hands it over.
+    activateWindow();
+}
+
 void TForm_Message::done(int result)
 {
     if (isVisible())
