@@ -1,6 +1,9 @@
 // Processor time of the program while it only waits: once in WaitMs, once with a game
 // loop running at level 1 (the piece falling by itself, no window). Goal: below 1 % of
-// one core for each.
+// one core for each. For comparison it also measures the floor of this machine: a
+// process that does nothing but wake up 5 and 20 times a second (the main window's
+// title timer, and that timer with the logo's animation). On virtual machines a
+// wake-up alone can cost most of a millisecond.
 //
 // Usage: bench_idlecpu [seconds per phase, default 10]
 
@@ -95,6 +98,16 @@ int main(int argc, char *argv[])
     double cpu0 = cpuSeconds();
     WaitMs(quint32(seconds) * 1000);
     report("WaitMs", cpuSeconds() - cpu0, wall.elapsed() / 1000.0);
+
+    for (const int perSecond : {5, 20}) {
+        QTimer idle;
+        idle.start(1000 / perSecond);
+        wall.restart();
+        cpu0 = cpuSeconds();
+        WaitMs(quint32(seconds) * 1000);
+        const QByteArray label = "floor: a timer waking " + QByteArray::number(perSecond) + " times a second";
+        report(label.constData(), cpuSeconds() - cpu0, wall.elapsed() / 1000.0);
+    }
 
     HeadlessHost host;
     host.game.initialise();

@@ -140,26 +140,76 @@ bool SoundDeviceAvailable()
     return true;
 }
 
-bool SoundNotMuted()
+namespace {
+
+// The default mixer, opened and loaded; null when there is none.
+std::unique_ptr<snd_mixer_t, MixerCloser> openDefaultMixer()
 {
     silenceAlsa();
     snd_mixer_t *raw = nullptr;
     if (snd_mixer_open(&raw, 0) < 0)
-        return false;
+        return nullptr;
     std::unique_ptr<snd_mixer_t, MixerCloser> mixer(raw);
     if (snd_mixer_attach(mixer.get(), "default") < 0 || snd_mixer_selem_register(mixer.get(), nullptr, nullptr) < 0
         || snd_mixer_load(mixer.get()) < 0)
-        return false;
+        return nullptr;
+    return mixer;
+}
 
+// Whether the main output's playback switch exists and is on.
+bool masterSwitchOn(snd_mixer_t *mixer)
+{
     snd_mixer_selem_id_t *id = nullptr;
     snd_mixer_selem_id_alloca(&id);
     snd_mixer_selem_id_set_index(id, 0);
     snd_mixer_selem_id_set_name(id, "Master");
-    snd_mixer_elem_t *master = snd_mixer_find_selem(mixer.get(), id);
+    snd_mixer_elem_t *master = snd_mixer_find_selem(mixer, id);
     if (!master || !snd_mixer_selem_has_playback_switch(master))
         return false;
     int on = 0;
     if (snd_mixer_selem_get_playback_switch(master, SND_MIXER_SCHN_FRONT_LEFT, &on) < 0)
         return false;
     return on != 0;
+}
+
+} // namespace
+
+bool SoundNotMuted()
+{
+    const auto mixer = openDefaultMixer();
+    return mixer && masterSwitchOn(mixer.get());
+}
+
+struct SoundMonitor::Mixer
+{
+    std::unique_ptr<snd_mixer_t, MixerCloser> handle;
+    QElapsedTimer sinceLastTry;  // a missing mixer is looked for again only now and then
+};
+
+SoundMonitor::SoundMonitor(std::chrono::milliseconds deviceRecheck)
+    : m_mixer(std::make_unique<Mixer>()), m_deviceRecheck(deviceRecheck)
+{
+}
+
+SoundMonitor::~SoundMonitor() = default;
+
+bool SoundMonitor::deviceAvailable()
+{
+    if (!m_sinceDeviceCheck.isValid() || m_sinceDeviceCheck.elapsed() >= m_deviceRecheck.count()) {
+        m_device = SoundDeviceAvailable();
+        m_sinceDeviceCheck.start();
+    }
+    return m_device;
+}
+
+bool SoundMonitor::notMuted()
+{
+    if (m_mixer->handle && snd_mixer_handle_events(m_mixer->handle.get()) < 0)
+        m_mixer->handle.reset();  // the device went away; open it afresh
+    if (!m_mixer->handle
+        && (!m_mixer->sinceLastTry.isValid() || m_mixer->sinceLastTry.elapsed() >= m_deviceRecheck.count())) {
+        m_mixer->handle = openDefaultMixer();
+        m_mixer->sinceLastTry.start();
+    }
+    return m_mixer->handle && masterSwitchOn(m_mixer->handle.get());
 }

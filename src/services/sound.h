@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <memory>
 
 // Sound output of the program: synthesised tones and the embedded greeting, played
 // synchronously through the system's default ALSA device.
@@ -19,3 +23,26 @@ bool SoundDeviceAvailable();
 // True when the main output's playback switch ("Master" on the default mixer) exists
 // and is on; a missing mixer, element or switch counts as muted.
 bool SoundNotMuted();
+
+// The same two questions, cheap enough to be asked every 200 ms and on every key: the
+// mixer stays open between questions and reports switch changes as they happen, and
+// the device is looked for again only after deviceRecheck (opening the device means a
+// round trip to the sound server). Not-muted implies nothing about the device; callers
+// combine both, as with the free functions.
+class SoundMonitor
+{
+public:
+    explicit SoundMonitor(std::chrono::milliseconds deviceRecheck = std::chrono::seconds(3));
+    ~SoundMonitor();
+    Q_DISABLE_COPY(SoundMonitor)
+
+    bool deviceAvailable();
+    bool notMuted();
+
+private:
+    struct Mixer;
+    std::unique_ptr<Mixer> m_mixer;
+    std::chrono::milliseconds m_deviceRecheck;
+    QElapsedTimer m_sinceDeviceCheck;
+    bool m_device = false;
+};

@@ -167,6 +167,7 @@ void TPicture::setPicture(const QPixmap &picture, std::optional<QColor> transpar
 void TPicture::setAnimation(const QString &fileName)
 {
     m_movie = std::make_unique<QMovie>(fileName);
+    m_movie->setCacheMode(QMovie::CacheAll);  // decode the frames once, not on every loop
     connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
     m_movie->start();
 }

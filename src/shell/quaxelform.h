@@ -4,6 +4,7 @@
 #include "game/highscore.h"
 #include "game/quaxelgame.h"
 #include "services/highscorefile.h"
+#include "services/sound.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -98,6 +99,7 @@ private:
     void clickEnde() override;
 
     QuaxelGame m_game{*this};
+    SoundMonitor m_sound;
     HighScoreList m_highScores;
     HighScoreFile m_highScoreFile;
 

@@ -14,6 +14,14 @@ private slots:
         QVERIFY(!SoundNotMuted());
     }
 
+    void monitorReportsSilenceToo()
+    {
+        SoundMonitor monitor;
+        QVERIFY(!monitor.deviceAvailable());
+        QVERIFY(!monitor.notMuted());
+        QVERIFY(!monitor.notMuted());
+    }
+
     void playingWithoutADeviceDoesNothingHarmful() { PlayTone(400, 20, 20); }
 };
 

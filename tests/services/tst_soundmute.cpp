@@ -34,6 +34,17 @@ private slots:
         QCOMPARE(SoundNotMuted(), notMuted);
     }
 
+    void monitorSeesTheSwitchChangeAtOnce()
+    {
+        SoundMonitor monitor;
+        QVERIFY(monitor.deviceAvailable());
+        for (const char *mute : {"1", "0", "1", "0"}) {
+            QCOMPARE(QProcess::execute("pactl", {"set-sink-mute", m_sink, mute}), 0);
+            // The server reports the change to the open mixer on its own time.
+            QTRY_COMPARE(monitor.notMuted(), QByteArray(mute) == "0");
+        }
+    }
+
     void toneIsPlayedInRealTimeAndReturns()
     {
         QProcess::execute("pactl", {"set-sink-mute", m_sink, "0"});
