@@ -30,6 +30,7 @@ int opacity255(const QWidget *window)
 }
 
 } // namespace
+Q_DECLARE_METATYPE(Closing)
 
 class TestMessageWindow : public QObject
 {
@@ -410,8 +411,6 @@ private slots:
         QCOMPARE(ShowMessageWindow(QString(), MessageButton::Close, QString(), true), true);
     }
 };
-
-Q_DECLARE_METATYPE(Closing)
 
 QTEST_MAIN(TestMessageWindow)
 #include "tst_messagewindow.moc"
