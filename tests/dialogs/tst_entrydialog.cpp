@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTestEventList>
 
+Q_DECLARE_METATYPE(EntryMode)
+
 namespace {
 
 const QString FirstPrompt = QStringLiteral("Eintrag in die Bestenliste\nBitte den Namen eingeben!");
@@ -358,8 +360,6 @@ private slots:
         });
     }
 };
-
-Q_DECLARE_METATYPE(EntryMode)
 
 QTEST_MAIN(TestEntryDialog)
 #include "tst_entrydialog.moc"
