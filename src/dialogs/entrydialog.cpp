@@ -6,7 +6,7 @@
 #include "dialogs/fonts.h"
 #include "dialogs/gradientbutton.h"
 #include "dialogs/statictext.h"
-#include "dialogs/texttrim.h"
+#include "services/texttrim.h"
 #include "dialogs/windowdrag.h"
 #include "services/codepage.h"
 #include "services/foreground.h"

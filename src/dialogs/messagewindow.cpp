@@ -5,7 +5,7 @@
 #include "dialogs/fonts.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/statictext.h"
-#include "dialogs/texttrim.h"
+#include "services/texttrim.h"
 #include "dialogs/windowdrag.h"
 #include "services/fading.h"
 #include "services/systeminfo.h"

@@ -1,28 +1,12 @@
 #include "highscore.h"
 
+#include "services/texttrim.h"
+
 #include <utility>
 
 namespace {
 
 constexpr char RecordEnd = '\r';
-
-bool isBlankByte(char c)
-{
-    return static_cast<uchar>(c) <= 32;
-}
-
-// The file's notion of trimming: every character of code 32 or less goes from both
-// ends (QByteArray::trimmed() knows only the usual white space).
-QByteArray trimmedText(const QByteArray &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankByte(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlankByte(text.at(end - 1)))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 } // namespace
 
@@ -35,7 +19,7 @@ void HighScoreList::clear()
 
 void HighScoreList::loadPlainText(const QByteArray &plain)
 {
-    if (trimmedText(plain).isEmpty()) {
+    if (TrimmedText(plain).isEmpty()) {
         clear();
         return;
     }
@@ -55,7 +39,7 @@ void HighScoreList::loadPlainText(const QByteArray &plain)
         start = i + 1;
     }
     const QByteArray tail = plain.sliced(start);
-    if (ended < Places && !trimmedText(tail).isEmpty())
+    if (ended < Places && !TrimmedText(tail).isEmpty())
         HighScoreLines[Places - 1] = tail;
 
     // Only the first ';' can have a number before it (every later one has the first
@@ -110,13 +94,13 @@ int HighScoreList::placeFor(int finalScore) const
 
 QByteArray HighScoreList::plainTextWithNewRecord(int score, const QByteArray &name, int place) const
 {
-    QByteArray cleanName = trimmedText(name);
+    QByteArray cleanName = TrimmedText(name);
     if (cleanName.isEmpty() || place < 1 || place > Places)
         return {};
     // A CR inside the name would split the record, a NUL would make the file unreadable:
     // control characters inside the name become spaces.
     for (char &c : cleanName) {
-        if (isBlankByte(c))
+        if (IsBlankOrControl(c))
             c = ' ';
     }
 

@@ -3,6 +3,8 @@
 
 #include "utility.h"
 
+#include "services/texttrim.h"
+
 #include <cmath>
 
 namespace {
@@ -12,29 +14,11 @@ namespace {
 constexpr quint32 ScrambleMultiplier = 134775813u;
 constexpr quint32 ScrambleIncrement = 1u;
 
-bool isBlank(char c)
-{
-    return uchar(c) <= 32;
-}
-
-// Removes every byte of code 32 or less from both ends (QByteArray::trimmed knows only
-// the six white-space characters).
-QByteArray trimmedText(const QByteArray &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isBlank(text.at(first)))
-        ++first;
-    while (last > first && isBlank(text.at(last - 1)))
-        --last;
-    return text.mid(first, last - first);
-}
-
 } // namespace
 
 QByteArray ScrambleText(const QByteArray &text)
 {
-    QByteArray t = trimmedText(text);
+    QByteArray t = TrimmedText(text);
     const qsizetype length = t.size();
     quint32 state = quint32(length);
     const qsizetype count = length % 256;
@@ -47,7 +31,7 @@ QByteArray ScrambleText(const QByteArray &text)
         // depends only on the pair {character, scrambled}, so it decides alike in both
         // directions.
         const bool atEnd = i == 0 || i == length - 1;
-        if (atEnd && isBlank(char(scrambled)))
+        if (atEnd && IsBlankOrControl(char(scrambled)))
             continue;
         t[i] = char(scrambled);
     }

@@ -2,6 +2,7 @@
 
 #include "services/foreground.h"
 #include "services/systeminfo.h"
+#include "services/texttrim.h"
 
 namespace {
 
@@ -198,10 +199,7 @@ bool VersionRecordSupported(quint32 major, quint32 platform)
 
 QString NormalizedProcessorName(const QString &raw)
 {
-    bool onlyBlanks = true;
-    for (const QChar c : raw)
-        onlyBlanks = onlyBlanks && c.unicode() <= 32;
-    if (onlyBlanks)
+    if (TrimmedText(raw).isEmpty())
         return QStringLiteral("undefiniert");
     QString name;
     name.reserve(raw.size());

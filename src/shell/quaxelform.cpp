@@ -15,6 +15,7 @@
 #include "services/fading.h"
 #include "services/sound.h"
 #include "services/systeminfo.h"
+#include "services/texttrim.h"
 #include "services/utility.h"
 #include "services/waits.h"
 
@@ -63,7 +64,7 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     m_game.initialise();
     m_captionText = ProgramInfo::creditLineWithYear(QDate::currentDate());
     m_scrollTitle = m_captionText;
-    lb_kopf->setText(m_captionText.trimmed() + QStringLiteral(" Vers.") + FileVersionText());
+    lb_kopf->setText(TrimmedText(m_captionText) + QStringLiteral(" Vers.") + FileVersionText());
     LoadHighScore();
     m_game.SetBackground(1);
 
@@ -417,13 +418,13 @@ void TQuaxelForm::SpielAus()
     const int place = m_highScores.placeFor(final);
     if (place == HighScoreList::NoPlace)
         return;
-    const QString name = ExecuteTextEntry(QStringLiteral("PUNKTE"));
+    const QString name = TrimmedText(ExecuteTextEntry(QStringLiteral("PUNKTE")));
     if (name.isEmpty())
         return;
-    if (!m_highScoreFile.save(m_highScores, m_game.state().Score, name.trimmed(), place))
+    if (!m_highScoreFile.save(m_highScores, m_game.state().Score, name, place))
         ::InfoMessage(QStringLiteral("Die Bestenliste konnte nicht gespeichert werden.\r\n"
                                      "Der Eintrag für %1 ist leider verloren.")
-                          .arg(name.trimmed()));
+                          .arg(name));
     LoadHighScore();
 }
 

@@ -4,7 +4,7 @@
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/statictext.h"
-#include "dialogs/texttrim.h"
+#include "services/texttrim.h"
 #include "services/waits.h"
 
 #include <QKeyEvent>
