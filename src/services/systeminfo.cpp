@@ -30,9 +30,13 @@ QString cpuModelName(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    // One block per processor; the first one names them all.
-    while (!file.atEnd()) {
-        QString line = QString::fromUtf8(file.readLine(MaxFactFileSize));
+    // One block per processor; the first one names them all. Files under /proc report
+    // a size of 0, so read until a line comes back empty rather than asking atEnd().
+    for (;;) {
+        const QByteArray raw = file.readLine(MaxFactFileSize);
+        if (raw.isEmpty())
+            break;
+        QString line = QString::fromUtf8(raw);
         if (line.endsWith(QLatin1Char('\n')))
             line.chop(1);
         const qsizetype colon = line.indexOf(QLatin1Char(':'));

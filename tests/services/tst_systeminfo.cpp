@@ -222,6 +222,20 @@ private slots:
         QVERIFY2(os.endsWith(QLatin1Char(' ') + QSysInfo::currentCpuArchitecture()), qPrintable(os));
     }
 
+    void theRunningProcessorIsReadFromProc()
+    {
+        // /proc/cpuinfo reports a size of 0; the reader must not take that for an empty file.
+        QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+        QVERIFY(cpuinfo.open(QIODevice::ReadOnly));
+        const QByteArray all = cpuinfo.readAll();
+        const qsizetype key = all.indexOf("model name");
+        if (key < 0)
+            QSKIP("this processor has no model name in /proc/cpuinfo");
+        const qsizetype colon = all.indexOf(':', key);
+        const QString expected = QString::fromUtf8(all.mid(colon + 2, all.indexOf('\n', colon) - colon - 2));
+        QCOMPARE(SystemFacts().ProcessorName(), NormalizedProcessorName(expected));
+    }
+
     void thereIsNoDirectXAndNoAdo()
     {
         quint16 major = 7;
