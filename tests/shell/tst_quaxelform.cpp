@@ -5,7 +5,9 @@
 #include "dialogs/fonts.h"
 #include "services/highscorefile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QDir>
@@ -244,6 +246,55 @@ private slots:
         m_form->game().NeuClick();
         QTRY_VERIFY(!m_form->isVisible());
         QVERIFY(!m_form->game().state().Paused);
+    }
+
+    void minimisingPausesARunningGame()
+    {
+        m_form->show();
+        bool pausedWhileMinimised = false;
+        later(300, [&] { qobject_cast<QAbstractButton *>(m_form->control("bt_minimize"))->click(); });
+        later(600, [&] {
+            pausedWhileMinimised = m_form->game().state().Paused && m_form->isMinimized();
+            m_form->showNormal();
+            QTest::keyClick(m_form.get(), Qt::Key_W);
+        });
+        later(900, [&] { QTest::keyClick(m_form.get(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier); });
+        m_form->game().NeuClick();
+        QVERIFY(pausedWhileMinimised);
+        QVERIFY(!m_form->game().state().Paused);
+    }
+
+    void draggingTheBackgroundMovesTheWindowExceptDuringAPause_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("background") << false << "Shape_HG" << true;
+        QTest::newRow("right column") << false << "Shape_right" << true;
+        QTest::newRow("a small frame") << false << "Shape5" << false;
+        QTest::newRow("a label") << false << "LabScore" << false;
+        QTest::newRow("background during a pause") << true << "Shape_HG" << false;
+    }
+
+    void draggingTheBackgroundMovesTheWindowExceptDuringAPause()
+    {
+        QFETCH(bool, paused);
+        QFETCH(QString, pressed);
+        QFETCH(bool, moves);
+        m_form->move(100, 100);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->game().state().Paused = paused;
+        QWidget *target = m_form->control(pressed);
+        const QPoint at = pressed == "Shape_HG" ? QPoint(20, 300) : QPoint(3, 3);
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(30, 20)), target->mapToGlobal(QPointF(at + QPoint(30, 20))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(30, 20));
+        QCOMPARE(m_form->pos() != QPoint(100, 100), moves);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        m_form->game().state().Paused = false;
     }
 
     void titleScrollsAndTheWindowTitleShowsTheTextBeforeTheTick()
