@@ -24,7 +24,7 @@ namespace {
 
 double cpuSeconds()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
@@ -33,17 +33,17 @@ double cpuSeconds()
 class HeadlessHost : public QObject, public GameHost
 {
 public:
-    QuaxelGame game{*this};
+    QuaxelGame game { *this };
 
-    QRect fieldGeometry() const override { return {48, 48, 203, 404}; }
-    QRect previewGeometry() const override { return {266, 202, 73, 67}; }
-    void setText(GameText, const QString &) override {}
-    void setGameOverVisible(bool) override {}
+    QRect fieldGeometry() const override { return { 48, 48, 203, 404 }; }
+    QRect previewGeometry() const override { return { 266, 202, 73, 67 }; }
+    void setText(GameText, const QString &) override { }
+    void setGameOverVisible(bool) override { }
     void setPreviewVisible(bool v) override { m_preview = v; }
     bool isPreviewVisible() const override { return m_preview; }
-    void invalidateField() override {}
-    void invalidateRect(const QRect &) override {}
-    void setBackgroundPicture(const QString &) override {}
+    void invalidateField() override { }
+    void invalidateRect(const QRect &) override { }
+    void setBackgroundPicture(const QString &) override { }
     void postRunGame() override { QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 25))); }
     void processPendingMessages() override { QCoreApplication::processEvents(); }
     void processMessagesWhile(const std::function<bool()> &c) override { ProcessMessagesWhile(c); }
@@ -53,14 +53,14 @@ public:
     QDate today() const override { return QDate::currentDate(); }
     bool soundDeviceAvailable() override { return false; }
     bool soundNotMuted() override { return false; }
-    void playTone(int, int, int) override {}
-    void HelpMessage(const QString &) override {}
-    void InfoMessage(const QString &) override {}
-    void FlushKeyboardMessages() override {}
-    void FitMainWindowToMonitor() override {}
+    void playTone(int, int, int) override { }
+    void HelpMessage(const QString &) override { }
+    void InfoMessage(const QString &) override { }
+    void FlushKeyboardMessages() override { }
+    void FitMainWindowToMonitor() override { }
     QString SystemSummary() override { return {}; }
-    void clickEnde() override {}
-    void SpielAus() override {}
+    void clickEnde() override { }
+    void SpielAus() override { }
 
 protected:
     bool event(QEvent *e) override
@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
     WaitMs(quint32(seconds) * 1000);
     report("WaitMs", cpuSeconds() - cpu0, wall.elapsed() / 1000.0);
 
-    for (const int perSecond : {5, 20}) {
+    for (const int perSecond : { 5, 20 }) {
         QTimer idle;
         idle.start(1000 / perSecond);
         wall.restart();

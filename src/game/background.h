@@ -8,8 +8,8 @@
 // 4 the fourth level; every other kind shows the first picture.
 struct BackgroundChoice
 {
-    QString picture;  // resource name: "jpg_hg1", "jpg_hg2", "jpg_hg3" or "jpg_weihnacht"
-    int nextCycle;    // BackgroundCycle afterwards
+    QString picture; // resource name: "jpg_hg1", "jpg_hg2", "jpg_hg3" or "jpg_weihnacht"
+    int nextCycle; // BackgroundCycle afterwards
 };
 
 BackgroundChoice ChooseBackground(int kind, QDate today, int currentCycle);

@@ -12,11 +12,11 @@ struct CellRect
     int right = 0;
     int bottom = 0;
 
-    static constexpr CellRect none() { return {-1, -1, -1, -1}; }
+    static constexpr CellRect none() { return { -1, -1, -1, -1 }; }
     constexpr bool isEmpty() const { return right <= left || bottom <= top; }
     constexpr bool operator==(const CellRect &) const = default;
     CellRect united(const CellRect &other) const;
-    CellRect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    CellRect translated(int dx, int dy) const { return { left + dx, top + dy, right + dx, bottom + dy }; }
     QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
 };
 

@@ -13,8 +13,8 @@ enum class GameText {
     lablevel,
     lb_bester,
     lb_punkte,
-    btn_pause,    // "&Pause" / "&Weiter"
-    actGerausch,  // "&Geräusche aus" / "&Geräusche an"
+    btn_pause, // "&Pause" / "&Weiter"
+    actGerausch, // "&Geräusche aus" / "&Geräusche an"
 };
 
 // Everything the game asks of the window around it. The main window implements it
@@ -35,8 +35,8 @@ public:
     virtual QRect previewGeometry() const = 0;
 
     virtual void setText(GameText which, const QString &text) = 0;
-    virtual void setGameOverVisible(bool visible) = 0;  // labEnd
-    virtual void setPreviewVisible(bool visible) = 0;   // PreviewGrid
+    virtual void setGameOverVisible(bool visible) = 0; // labEnd
+    virtual void setPreviewVisible(bool visible) = 0; // PreviewGrid
     virtual bool isPreviewVisible() const = 0;
 
     // Repaint requests; rectangles are in client-area coordinates. Nothing is erased.

@@ -10,7 +10,11 @@ namespace {
 class DepthGuard
 {
 public:
-    explicit DepthGuard(int &depth) : m_depth(depth) { ++m_depth; }
+    explicit DepthGuard(int &depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
     ~DepthGuard() { --m_depth; }
     Q_DISABLE_COPY(DepthGuard)
 
@@ -40,11 +44,13 @@ std::optional<TMoveKind> movementFor(quint16 key)
 
 } // namespace
 
-QuaxelGame::QuaxelGame(GameHost &host) : m_host(host) {}
+QuaxelGame::QuaxelGame(GameHost &host)
+    : m_host(host)
+{ }
 
 void QuaxelGame::initialise()
 {
-    m_state = GameState{};
+    m_state = GameState {};
     m_state.Stopped = true;
     m_state.BackgroundCycle = 1;
     m_host.setGameOverVisible(false);
@@ -279,7 +285,7 @@ void QuaxelGame::RunGameLoop()
 {
     m_runPosted = false;
     if (m_loopDepth > 0)
-        return;  // the running loop already drives the game
+        return; // the running loop already drives the game
     DepthGuard guard(m_loopDepth);
 
     m_restartRequested = false;
@@ -343,8 +349,8 @@ void QuaxelGame::actGerauschExecute()
 {
     m_state.SoundOn = !m_state.SoundOn;
     // The caption names what the next click does.
-    m_host.setText(GameText::actGerausch,
-                   m_state.SoundOn ? QStringLiteral("&Geräusche aus") : QStringLiteral("&Geräusche an"));
+    m_host.setText(
+        GameText::actGerausch, m_state.SoundOn ? QStringLiteral("&Geräusche aus") : QStringLiteral("&Geräusche an"));
 }
 
 void QuaxelGame::FormKeyDown(quint16 &key, int shift)
@@ -431,9 +437,8 @@ QString QuaxelGame::InformationText()
     for (const char *line : lines)
         text += QString::fromUtf8(line) + crlf;
     text += crlf + QStringLiteral("Viel Spaß beim Spielen!") + crlf + crlf;
-    text += QStringLiteral("Die Benutzung erfolgt auf eigene Gefahr; für Schäden wird keine Haftung übernommen.")
-            + crlf + QStringLiteral("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf
-            + ProgramInfo::homePage();
+    text += QStringLiteral("Die Benutzung erfolgt auf eigene Gefahr; für Schäden wird keine Haftung übernommen.") + crlf
+        + QStringLiteral("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf + ProgramInfo::homePage();
     return text;
 }
 

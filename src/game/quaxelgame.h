@@ -19,27 +19,27 @@ public:
     bool operator==(const TBoard &) const = default;
 
 private:
-    std::array<std::array<int, FieldCols>, FieldRows + HiddenRows> m_cells{};
+    std::array<std::array<int, FieldCols>, FieldRows + HiddenRows> m_cells {};
 };
 
 // The whole state of one game window, named as the game's rules name it.
 struct GameState
 {
-    int BackgroundCycle = 0;  // kind the next Ctrl+Alt+H shows (1..4)
+    int BackgroundCycle = 0; // kind the next Ctrl+Alt+H shows (1..4)
     bool Paused = false;
     bool SoundOn = false;
     TBoard Board;
-    int PieceX = 0;  // column of the current piece's 4 x 4 box
-    int PieceY = 0;  // row of the box's top edge (-4 for a new piece)
+    int PieceX = 0; // column of the current piece's 4 x 4 box
+    int PieceY = 0; // row of the box's top edge (-4 for a new piece)
     int Score = 0;
     int Lines = 0;
     int Level = 0;
-    int Delay = 0;  // ms between fall steps
+    int Delay = 0; // ms between fall steps
     bool Landed = false;
     bool Stopped = false;
     int PieceKind = 0, PieceTurn = 0, PieceColour = 0;
     int NextKind = 0, NextTurn = 0, NextColour = 0;
-    int GridLeft = 0, GridTop = 0;  // the field's place in the client area at the last reset
+    int GridLeft = 0, GridTop = 0; // the field's place in the client area at the last reset
 };
 
 // Virtual-key codes the key handler understands, and the modifier bits passed with them.
@@ -127,8 +127,8 @@ private:
     QRandomGenerator m_random;
     std::optional<quint32> m_fixedSeed;
     quint32 m_lastSeed = 0;
-    quint32 m_lastFall = 0;          // tick of the last fall step
-    int m_loopDepth = 0;             // 0 or 1: loops never nest
-    bool m_runPosted = false;        // a run request is queued and not yet delivered
+    quint32 m_lastFall = 0; // tick of the last fall step
+    int m_loopDepth = 0; // 0 or 1: loops never nest
+    bool m_runPosted = false; // a run request is queued and not yet delivered
     bool m_restartRequested = false; // a new game was started under the running loop
 };

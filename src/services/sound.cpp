@@ -14,7 +14,7 @@ namespace {
 
 // ALSA prints its complaints (no card, no mixer) to stderr; a missing device is an
 // ordinary state for this program, so keep quiet.
-void silentAlsaErrors(const char *, int, const char *, int, const char *, ...) {}
+void silentAlsaErrors(const char *, int, const char *, int, const char *, ...) { }
 
 void silenceAlsa()
 {
@@ -43,8 +43,14 @@ struct WaveData
     QByteArray samples;
 };
 
-quint32 le32(const char *p) { return qFromLittleEndian<quint32>(p); }
-quint16 le16(const char *p) { return qFromLittleEndian<quint16>(p); }
+quint32 le32(const char *p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+quint16 le16(const char *p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
 
 // Reads the fmt and data chunks of a RIFF WAVE image; anything unexpected gives an
 // empty result.
@@ -80,7 +86,7 @@ WaveData parseWave(const QByteArray &image)
             wave.samples = image.mid(body, size);
             return wave;
         }
-        pos = body + size + (size & 1);  // chunks are padded to even sizes
+        pos = body + size + (size & 1); // chunks are padded to even sizes
     }
     return {};
 }
@@ -121,9 +127,8 @@ void PlayTone(int frequency, int durationMs, quint8 volume)
 {
     if (!ToneImage::FrequencyPlayable(frequency)) {
         QMessageBox box(QMessageBox::NoIcon, QString(),
-                        QString::asprintf("Sample rate of %d is too Low to play a tone of %dHz", ToneImage::SampleRate,
-                                          frequency),
-                        QMessageBox::Ok);
+            QString::asprintf("Sample rate of %d is too Low to play a tone of %dHz", ToneImage::SampleRate, frequency),
+            QMessageBox::Ok);
         box.exec();
         return;
     }
@@ -183,13 +188,13 @@ bool SoundNotMuted()
 struct SoundMonitor::Mixer
 {
     std::unique_ptr<snd_mixer_t, MixerCloser> handle;
-    QElapsedTimer sinceLastTry;  // a missing mixer is looked for again only now and then
+    QElapsedTimer sinceLastTry; // a missing mixer is looked for again only now and then
 };
 
 SoundMonitor::SoundMonitor(std::chrono::milliseconds deviceRecheck)
-    : m_mixer(std::make_unique<Mixer>()), m_deviceRecheck(deviceRecheck)
-{
-}
+    : m_mixer(std::make_unique<Mixer>())
+    , m_deviceRecheck(deviceRecheck)
+{ }
 
 SoundMonitor::~SoundMonitor() = default;
 
@@ -205,7 +210,7 @@ bool SoundMonitor::deviceAvailable()
 bool SoundMonitor::notMuted()
 {
     if (m_mixer->handle && snd_mixer_handle_events(m_mixer->handle.get()) < 0)
-        m_mixer->handle.reset();  // the device went away; open it afresh
+        m_mixer->handle.reset(); // the device went away; open it afresh
     if (!m_mixer->handle
         && (!m_mixer->sinceLastTry.isValid() || m_mixer->sinceLastTry.elapsed() >= m_deviceRecheck.count())) {
         m_mixer->handle = openDefaultMixer();

@@ -7,8 +7,7 @@
 // ends. QString::trimmed and QByteArray::trimmed would keep control characters and
 // take other white space.
 namespace TextTrim {
-template<typename Text, typename IsBlank>
-Text trimmed(const Text &text, IsBlank isBlank)
+template <typename Text, typename IsBlank> Text trimmed(const Text &text, IsBlank isBlank)
 {
     qsizetype first = 0;
     qsizetype last = text.size();

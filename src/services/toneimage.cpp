@@ -8,18 +8,18 @@
 namespace ToneImage {
 
 namespace {
-void appendLe32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-void appendLe16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
+    void appendLe32(QByteArray &out, quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    }
+    void appendLe16(QByteArray &out, quint16 v)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    }
 } // namespace
 
 bool FrequencyPlayable(int frequency)
@@ -58,14 +58,14 @@ QByteArray Build(int frequency, int durationMs, quint8 volume)
     appendLe32(image, 38 + n);
     image.append("WAVE", 4);
     image.append("fmt ", 4);
-    appendLe32(image, 18);           // extended format block with its extra-size field
-    appendLe16(image, 1);            // PCM
-    appendLe16(image, 1);            // mono
+    appendLe32(image, 18); // extended format block with its extra-size field
+    appendLe16(image, 1); // PCM
+    appendLe16(image, 1); // mono
     appendLe32(image, SampleRate);
-    appendLe32(image, SampleRate);   // bytes per second = block align x rate
-    appendLe16(image, 1);            // block align
-    appendLe16(image, 8);            // bits per sample
-    appendLe16(image, 0);            // no extra format bytes
+    appendLe32(image, SampleRate); // bytes per second = block align x rate
+    appendLe16(image, 1); // block align
+    appendLe16(image, 8); // bits per sample
+    appendLe16(image, 0); // no extra format bytes
     image.append("data", 4);
     appendLe32(image, n);
     image.append(samples);

@@ -38,7 +38,7 @@ protected:
         case QEvent::ShortcutOverride: {
             const quint64 stamp = static_cast<QInputEvent *>(event)->timestamp();
             if (stamp == 0)
-                break;  // made by the program itself
+                break; // made by the program itself
             if (m_mark && stamp <= *m_mark)
                 return true;
             note(stamp);

@@ -34,14 +34,16 @@ void drawLines(QPainter &p, const QRect &r, const QColor &topLeft, const QColor 
 void DrawBumpEdge(QPainter &painter, const QRect &rect)
 {
     painter.save();
-    drawLines(painter, rect, EdgeHighlight, EdgeDarkShadow);                 // raised outer line
-    drawLines(painter, rect.adjusted(1, 1, -1, -1), EdgeShadow, EdgeLight);  // sunken inner line
+    drawLines(painter, rect, EdgeHighlight, EdgeDarkShadow); // raised outer line
+    drawLines(painter, rect.adjusted(1, 1, -1, -1), EdgeShadow, EdgeLight); // sunken inner line
     painter.restore();
 }
 
 // --- TFrameShape ---
 
-TFrameShape::TFrameShape(QWidget *parent, const QRect &geometry, int penWidth) : QWidget(parent), m_penWidth(penWidth)
+TFrameShape::TFrameShape(QWidget *parent, const QRect &geometry, int penWidth)
+    : QWidget(parent)
+    , m_penWidth(penWidth)
 {
     configure(this, geometry);
 }
@@ -65,8 +67,11 @@ void TFrameShape::mousePressEvent(QMouseEvent *event)
 // --- TTextLabel ---
 
 TTextLabel::TTextLabel(QWidget *parent, const QRect &geometry, const QFont &font, const QColor &colour, Sizing sizing,
-                       Qt::Alignment alignment)
-    : QWidget(parent), m_colour(colour), m_sizing(sizing), m_alignment(alignment)
+    Qt::Alignment alignment)
+    : QWidget(parent)
+    , m_colour(colour)
+    , m_sizing(sizing)
+    , m_alignment(alignment)
 {
     configure(this, geometry);
     setFont(font);
@@ -86,7 +91,7 @@ QSize TTextLabel::sizeHint() const
     const QStringList all = lines();
     for (const QString &line : all)
         width = std::max(width, fm.horizontalAdvance(line));
-    return {width, fm.height() * int(all.size())};
+    return { width, fm.height() * int(all.size()) };
 }
 
 void TTextLabel::setText(const QString &text)
@@ -131,7 +136,8 @@ void TTextLabel::mouseReleaseEvent(QMouseEvent *event)
 // --- TPaintBox ---
 
 TPaintBox::TPaintBox(QWidget *parent, const QRect &geometry, Painter painter)
-    : QWidget(parent), m_painter(std::move(painter))
+    : QWidget(parent)
+    , m_painter(std::move(painter))
 {
     configure(this, geometry);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -150,7 +156,8 @@ void TPaintBox::mousePressEvent(QMouseEvent *event)
 
 // --- TPicture ---
 
-TPicture::TPicture(QWidget *parent, const QRect &geometry) : QWidget(parent)
+TPicture::TPicture(QWidget *parent, const QRect &geometry)
+    : QWidget(parent)
 {
     configure(this, geometry);
     setCursor(Qt::PointingHandCursor);
@@ -167,7 +174,7 @@ void TPicture::setPicture(const QPixmap &picture, std::optional<QColor> transpar
 void TPicture::setAnimation(const QString &fileName)
 {
     m_movie = std::make_unique<QMovie>(fileName);
-    m_movie->setCacheMode(QMovie::CacheAll);  // decode the frames once, not on every loop
+    m_movie->setCacheMode(QMovie::CacheAll); // decode the frames once, not on every loop
     connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
     m_movie->start();
 }
@@ -195,7 +202,8 @@ void TPicture::mouseReleaseEvent(QMouseEvent *event)
 // --- TGlyphButton ---
 
 TGlyphButton::TGlyphButton(QWidget *parent, const QRect &geometry, const QPixmap &glyph)
-    : QAbstractButton(parent), m_glyph(glyph)
+    : QAbstractButton(parent)
+    , m_glyph(glyph)
 {
     configure(this, geometry);
     setCursor(Qt::PointingHandCursor);
@@ -220,7 +228,8 @@ void TGlyphButton::paintEvent(QPaintEvent *)
 
 // --- TFlatTextButton ---
 
-TFlatTextButton::TFlatTextButton(QWidget *parent, const QRect &geometry, const QFont &font) : QAbstractButton(parent)
+TFlatTextButton::TFlatTextButton(QWidget *parent, const QRect &geometry, const QFont &font)
+    : QAbstractButton(parent)
 {
     configure(this, geometry);
     setFont(font);

@@ -43,7 +43,7 @@ class TTextLabel : public QWidget
 public:
     enum class Sizing { Auto, Fixed };
     TTextLabel(QWidget *parent, const QRect &geometry, const QFont &font, const QColor &colour,
-               Sizing sizing = Sizing::Auto, Qt::Alignment alignment = Qt::AlignLeft);
+        Sizing sizing = Sizing::Auto, Qt::Alignment alignment = Qt::AlignLeft);
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -116,7 +116,7 @@ class TGlyphButton : public QAbstractButton
 
 public:
     TGlyphButton(QWidget *parent, const QRect &geometry, const QPixmap &glyph);
-    QSize sizeHint() const override { return {25, 25}; }
+    QSize sizeHint() const override { return { 25, 25 }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,7 +12,7 @@ quint16 VirtualKey(const QKeyEvent &event)
         return quint16((event.modifiers() & Qt::KeypadModifier) ? 96 + digit : 48 + digit);
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return quint16(key);  // Qt's letter keys are the ASCII capitals, as the codes are
+        return quint16(key); // Qt's letter keys are the ASCII capitals, as the codes are
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return quint16(VK::F1 + (key - Qt::Key_F1));
     switch (key) {

@@ -29,10 +29,10 @@
 
 namespace {
 
-constexpr QEvent::Type RunGameEvent = QEvent::Type(QEvent::User + 25);  // the posted WM_RUNGAME (1025)
+constexpr QEvent::Type RunGameEvent = QEvent::Type(QEvent::User + 25); // the posted WM_RUNGAME (1025)
 
-const QColor WindowColour(0x33, 0x5E, 0xA8);  // 0xA85E33
-const QColor PaleBlue(0xD1, 0xE1, 0xFA);      // 0xFAE1D1
+const QColor WindowColour(0x33, 0x5E, 0xA8); // 0xA85E33
+const QColor PaleBlue(0xD1, 0xE1, 0xFA); // 0xFAE1D1
 const QColor Aqua(0x00, 0xFF, 0xFF);
 
 QPixmap resourcePixmap(const QString &path)
@@ -43,7 +43,8 @@ QPixmap resourcePixmap(const QString &path)
 } // namespace
 
 TQuaxelForm::TQuaxelForm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_highScoreFile(HighScoreFile::forProgram())
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_highScoreFile(HighScoreFile::forProgram())
 {
     m_clock.start();
     setObjectName(QStringLiteral("QuaxelForm"));
@@ -95,8 +96,7 @@ void TQuaxelForm::buildControls()
         return shape;
     };
     auto label = [this](const char *name, QRect r, const QFont &font, const QColor &colour, const QString &text,
-                        TTextLabel::Sizing sizing = TTextLabel::Sizing::Auto,
-                        Qt::Alignment align = Qt::AlignLeft) {
+                     TTextLabel::Sizing sizing = TTextLabel::Sizing::Auto, Qt::Alignment align = Qt::AlignLeft) {
         auto *l = new TTextLabel(m_client, r, font, colour, sizing, align);
         l->setObjectName(QLatin1String(name));
         l->setText(text);
@@ -108,7 +108,8 @@ void TQuaxelForm::buildControls()
             w->setToolTip(text);
     };
     auto glyph = [this, &hint](const char *name, QRect r, const char *picture, const QString &hintText) {
-        auto *b = new TGlyphButton(m_client, r, resourcePixmap(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(picture))));
+        auto *b = new TGlyphButton(
+            m_client, r, resourcePixmap(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(picture))));
         b->setObjectName(QLatin1String(name));
         hint(b, hintText);
         return b;
@@ -116,50 +117,50 @@ void TQuaxelForm::buildControls()
     using S = TTextLabel::Sizing;
 
     // In drawing order: later controls lie above earlier ones and take the mouse first.
-    frame("Shape8", {5, 5, 36, 449});
-    frame("Shape7", {44, 5, 327, 37});
-    Shape_HG = frame("Shape_HG", {0, 0, 375, 459}, 2);
-    frame("Shape6", {257, 335, 114, 34});
-    Shape_right = frame("Shape_right", {257, 45, 114, 409});
-    frame("Shape2", {257, 67, 114, 24});
-    frame("Shape5", {257, 368, 114, 34});
-    frame("Shape4", {257, 401, 114, 34});
-    frame("Shape3", {257, 182, 114, 92});
-    LabScore = label("LabScore", {266, 350, 87, 20}, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
-    frame("Shape_left", {44, 45, 211, 409});
-    label("lb_vorschau", {266, 184, 58, 13}, headingFont, Qt::white, QStringLiteral("Vorschau:"));
-    label("LabPunkte", {266, 336, 45, 13}, headingFont, Qt::white, QStringLiteral("Punkte:"));
-    label("lb_linien", {266, 369, 96, 13}, headingFont, Qt::white, QStringLiteral("Linien abgebaut:"));
-    LabLine = label("LabLine", {266, 383, 87, 20}, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
-    label("lb_level", {266, 402, 36, 13}, headingFont, Qt::white, QStringLiteral("Level:"));
-    lablevel = label("lablevel", {266, 416, 89, 21}, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
-    labEnd = label("labEnd", {266, 435, 70, 16}, ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold), Aqua,
-                   QStringLiteral("verloren!!!"));
+    frame("Shape8", { 5, 5, 36, 449 });
+    frame("Shape7", { 44, 5, 327, 37 });
+    Shape_HG = frame("Shape_HG", { 0, 0, 375, 459 }, 2);
+    frame("Shape6", { 257, 335, 114, 34 });
+    Shape_right = frame("Shape_right", { 257, 45, 114, 409 });
+    frame("Shape2", { 257, 67, 114, 24 });
+    frame("Shape5", { 257, 368, 114, 34 });
+    frame("Shape4", { 257, 401, 114, 34 });
+    frame("Shape3", { 257, 182, 114, 92 });
+    LabScore = label("LabScore", { 266, 350, 87, 20 }, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
+    frame("Shape_left", { 44, 45, 211, 409 });
+    label("lb_vorschau", { 266, 184, 58, 13 }, headingFont, Qt::white, QStringLiteral("Vorschau:"));
+    label("LabPunkte", { 266, 336, 45, 13 }, headingFont, Qt::white, QStringLiteral("Punkte:"));
+    label("lb_linien", { 266, 369, 96, 13 }, headingFont, Qt::white, QStringLiteral("Linien abgebaut:"));
+    LabLine = label("LabLine", { 266, 383, 87, 20 }, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
+    label("lb_level", { 266, 402, 36, 13 }, headingFont, Qt::white, QStringLiteral("Level:"));
+    lablevel = label("lablevel", { 266, 416, 89, 21 }, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
+    labEnd = label("labEnd", { 266, 435, 70, 16 }, ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold), Aqua,
+        QStringLiteral("verloren!!!"));
     labEnd->hide();
-    PreviewGrid = new TPaintBox(m_client, {266, 202, 73, 67},
-                                [this](QPainter &p, const QSize &size) { PreviewGridPaint(p, size); });
+    PreviewGrid = new TPaintBox(
+        m_client, { 266, 202, 73, 67 }, [this](QPainter &p, const QSize &size) { PreviewGridPaint(p, size); });
     PreviewGrid->setObjectName(QStringLiteral("PreviewGrid"));
     PreviewGrid->hide();
-    frame("Shape1", {257, 45, 114, 23});
-    btn_neu = new TFlatTextButton(m_client, {261, 48, 106, 17}, buttonFont);
+    frame("Shape1", { 257, 45, 114, 23 });
+    btn_neu = new TFlatTextButton(m_client, { 261, 48, 106, 17 }, buttonFont);
     btn_neu->setObjectName(QStringLiteral("btn_neu"));
     btn_neu->setCaption(QStringLiteral("Neues &Spiel"));
     hint(btn_neu, QStringLiteral("Neues Spiel beginnen"), true);
     connect(btn_neu, &QAbstractButton::clicked, this, [this] { m_game.NeuClick(); });
 
-    i_logo = new TPicture(m_client, {52, 7, 23, 32});
+    i_logo = new TPicture(m_client, { 52, 7, 23, 32 });
     i_logo->setObjectName(QStringLiteral("i_logo"));
     i_logo->setAnimation(QStringLiteral(":/logo/logo.gif"));
     hint(i_logo, ProgramInfo::creditLine() + QStringLiteral(" – ") + ProgramInfo::homePage());
 
-    bt_mail = glyph("bt_mail", {11, 75, 25, 25}, "bt_mail", QStringLiteral("E-Mail an Autor"));
-    bt_download = glyph("bt_download", {11, 107, 25, 25}, "bt_download", QStringLiteral("Internetupdate"));
-    bt_minimize = glyph("bt_minimize", {11, 43, 25, 25}, "bt_minimize", QStringLiteral("Anwendung minimieren"));
-    bt_ende = glyph("bt_ende", {11, 11, 25, 25}, "bt_ende", QStringLiteral("Programmende"));
+    bt_mail = glyph("bt_mail", { 11, 75, 25, 25 }, "bt_mail", QStringLiteral("E-Mail an Autor"));
+    bt_download = glyph("bt_download", { 11, 107, 25, 25 }, "bt_download", QStringLiteral("Internetupdate"));
+    bt_minimize = glyph("bt_minimize", { 11, 43, 25, 25 }, "bt_minimize", QStringLiteral("Anwendung minimieren"));
+    bt_ende = glyph("bt_ende", { 11, 11, 25, 25 }, "bt_ende", QStringLiteral("Programmende"));
     connect(bt_minimize, &QAbstractButton::clicked, this, &TQuaxelForm::bt_minimizeClick);
     connect(bt_ende, &QAbstractButton::clicked, this, &TQuaxelForm::EndeClick);
 
-    btn_gerausch = new TFlatTextButton(m_client, {261, 71, 106, 16}, buttonFont);
+    btn_gerausch = new TFlatTextButton(m_client, { 261, 71, 106, 16 }, buttonFont);
     btn_gerausch->setObjectName(QStringLiteral("btn_gerausch"));
     btn_gerausch->setCaption(QStringLiteral("&Geräusche aus"));
     hint(btn_gerausch, QStringLiteral("Spielgeräusche ein- oder ausschalten"), true);
@@ -171,39 +172,39 @@ void TQuaxelForm::buildControls()
         QRect geometry;
         ArrowPicture sender;
     } arrows[] = {
-        {"i_left", {277, 294, 24, 24}, ArrowPicture::i_left},
-        {"i_up", {301, 277, 25, 25}, ArrowPicture::i_up},
-        {"i_right", {325, 293, 24, 24}, ArrowPicture::i_right},
-        {"i_down", {303, 309, 24, 24}, ArrowPicture::i_down},
+        { "i_left", { 277, 294, 24, 24 }, ArrowPicture::i_left },
+        { "i_up", { 301, 277, 25, 25 }, ArrowPicture::i_up },
+        { "i_right", { 325, 293, 24, 24 }, ArrowPicture::i_right },
+        { "i_down", { 303, 309, 24, 24 }, ArrowPicture::i_down },
     };
     for (size_t i = 0; i < std::size(arrows); ++i) {
         auto *picture = new TPicture(m_client, arrows[i].geometry);
         picture->setObjectName(QLatin1String(arrows[i].name));
-        picture->setPicture(resourcePixmap(QStringLiteral(":/arrows/%1.png").arg(QLatin1String(arrows[i].name))),
-                            QColor(Qt::white));
+        picture->setPicture(
+            resourcePixmap(QStringLiteral(":/arrows/%1.png").arg(QLatin1String(arrows[i].name))), QColor(Qt::white));
         const ArrowPicture sender = arrows[i].sender;
         connect(picture, &TPicture::clicked, this, [this, sender] { m_game.i_tasterClick(sender); });
         m_arrows[i] = picture;
     }
 
-    lb_kopf = label("lb_kopf", {77, 17, 267, 13}, ProgramFont(QStringLiteral("Verdana"), 11), PaleBlue, QString());
+    lb_kopf = label("lb_kopf", { 77, 17, 267, 13 }, ProgramFont(QStringLiteral("Verdana"), 11), PaleBlue, QString());
     lb_kopf->setCursor(Qt::PointingHandCursor);
     hint(lb_kopf, QStringLiteral("Informationen zu Quaxel"));
     connect(lb_kopf, &TTextLabel::clicked, this, &TQuaxelForm::lb_kopfClick);
-    lb_punkte = label("lb_punkte", {329, 111, 35, 14}, listFont, Qt::white, QStringLiteral("Punkte:"), S::Auto,
-                      Qt::AlignRight);
-    lb_bester = label("lb_bester", {262, 111, 35, 14}, listFont, Qt::white, QStringLiteral("Bester:"));
+    lb_punkte = label(
+        "lb_punkte", { 329, 111, 35, 14 }, listFont, Qt::white, QStringLiteral("Punkte:"), S::Auto, Qt::AlignRight);
+    lb_bester = label("lb_bester", { 262, 111, 35, 14 }, listFont, Qt::white, QStringLiteral("Bester:"));
 
-    GameGrid = new TPaintBox(m_client, {48, 48, 203, 404},
-                             [this](QPainter &p, const QSize &size) { GameGridPaint(p, size); });
+    GameGrid = new TPaintBox(
+        m_client, { 48, 48, 203, 404 }, [this](QPainter &p, const QSize &size) { GameGridPaint(p, size); });
     GameGrid->setObjectName(QStringLiteral("GameGrid"));
-    frame("Shape9", {257, 90, 114, 22});
-    btn_pause = new TFlatTextButton(m_client, {261, 92, 106, 16}, buttonFont);
+    frame("Shape9", { 257, 90, 114, 22 });
+    btn_pause = new TFlatTextButton(m_client, { 261, 92, 106, 16 }, buttonFont);
     btn_pause->setObjectName(QStringLiteral("btn_pause"));
     btn_pause->setCaption(QStringLiteral("&Pause"));
     hint(btn_pause, QStringLiteral("Spielpause"), true);
     connect(btn_pause, &QAbstractButton::clicked, this, [this] { m_game.btn_pauseClick(); });
-    btn_help = glyph("btn_help", {11, 139, 25, 25}, "btn_help", QStringLiteral("Hilfe"));
+    btn_help = glyph("btn_help", { 11, 139, 25, 25 }, "btn_help", QStringLiteral("Hilfe"));
     connect(btn_help, &QAbstractButton::clicked, this, &TQuaxelForm::btn_helpClick);
 
     connect(Shape_HG, &TFrameShape::mousePressed, this, &TQuaxelForm::Shape_HGMouseDown);
@@ -233,8 +234,8 @@ void TQuaxelForm::GameGridPaint(QPainter &p, const QSize &size)
     if (!m_background.isNull()) {
         // Scaled once per picture and field size; every other paint only copies it.
         if (m_backgroundScaled.size() != size)
-            m_backgroundScaled = QPixmap::fromImage(
-                m_background.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_backgroundScaled
+                = QPixmap::fromImage(m_background.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         p.drawPixmap(0, 0, m_backgroundScaled);
     }
     const GameState &g = m_game.state();
@@ -343,8 +344,8 @@ QString TQuaxelForm::ProgramInformationText()
 {
     const QString crlf = QStringLiteral("\r\n");
     return ProgramName() + QStringLiteral(" Version ") + FileVersionText() + crlf + crlf
-           + QStringLiteral("Das Spiel mit den fallenden Steinen.") + crlf + crlf + ::SystemSummary() + crlf
-           + QStringLiteral("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf + ProgramInfo::homePage();
+        + QStringLiteral("Das Spiel mit den fallenden Steinen.") + crlf + crlf + ::SystemSummary() + crlf
+        + QStringLiteral("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf + ProgramInfo::homePage();
 }
 
 void TQuaxelForm::lb_kopfClick()

@@ -98,12 +98,12 @@ private:
     QString SystemSummary() override;
     void clickEnde() override;
 
-    QuaxelGame m_game{*this};
+    QuaxelGame m_game { *this };
     SoundMonitor m_sound;
     HighScoreList m_highScores;
     HighScoreFile m_highScoreFile;
 
-    QWidget *m_client = nullptr;  // the 375 x 459 client area inside the 1-pixel border
+    QWidget *m_client = nullptr; // the 375 x 459 client area inside the 1-pixel border
     TFrameShape *Shape_HG = nullptr;
     TFrameShape *Shape_right = nullptr;
     TTextLabel *LabScore = nullptr;
@@ -124,12 +124,12 @@ private:
     TGlyphButton *bt_mail = nullptr;
     TGlyphButton *bt_download = nullptr;
     TGlyphButton *btn_help = nullptr;
-    std::array<TPicture *, 4> m_arrows{};
+    std::array<TPicture *, 4> m_arrows {};
     WindowDrag *m_drag = nullptr;
     QTimer *t_kopf = nullptr;
 
-    QImage m_background;          // the level's picture as loaded
-    QPixmap m_backgroundScaled;   // scaled to the field once, not on every paint
+    QImage m_background; // the level's picture as loaded
+    QPixmap m_backgroundScaled; // scaled to the field once, not on every paint
     QElapsedTimer m_clock;
     QString m_captionText;
     QString m_scrollTitle;

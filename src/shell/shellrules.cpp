@@ -19,5 +19,5 @@ QPoint KeepOnDesktop(const QRect &window, const QRect &desktop)
         left = desktop.left() + 1;
     if (left + window.width() > desktop.width())
         left = desktop.width() - window.width() - 1;
-    return {left, top};
+    return { left, top };
 }

@@ -19,6 +19,6 @@ void SetX11WindowClass(QWidget *window, const char *className)
     value += className;
     value.push_back('\0');
     xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_CLASS,
-                        XCB_ATOM_STRING, 8, uint32_t(value.size()), value.data());
+        XCB_ATOM_STRING, 8, uint32_t(value.size()), value.data());
     xcb_flush(x11->connection());
 }

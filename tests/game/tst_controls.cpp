@@ -4,7 +4,7 @@
 
 namespace {
 enum class Running { Running, Paused, Stopped };
-constexpr quint16 KeyX = 88;  // a key without a meaning for the game
+constexpr quint16 KeyX = 88; // a key without a meaning for the game
 constexpr quint16 KeyCtrl = 17;
 
 struct Outcome
@@ -12,11 +12,11 @@ struct Outcome
     bool moved = false;
     bool tone = false;
     bool flushed = false;
-    bool notice = false;  // the pause notice
+    bool notice = false; // the pause notice
     bool help = false;
     bool ende = false;
-    bool swallowed = false;  // key set to 0
-    bool reset = false;      // game reset and stopped
+    bool swallowed = false; // key set to 0
+    bool reset = false; // game reset and stopped
     bool pausedAfter = false;
 };
 } // namespace
@@ -44,39 +44,41 @@ private slots:
 
         const auto R = Running::Running, P = Running::Paused, S = Running::Stopped;
         // moved tone flushed notice help ende swallowed reset pausedAfter
-        QTest::newRow("running: arrow left moves") << R << VK::Left << 0 << Outcome{true, true, true};
-        QTest::newRow("running: digit 4 moves") << R << VK::Digit4 << 0 << Outcome{true, true, true};
-        QTest::newRow("running: digit 8 turns") << R << VK::Digit8 << 0 << Outcome{true, true, true};
-        QTest::newRow("running: other key only tone and flush") << R << KeyX << 0 << Outcome{false, true, true};
-        QTest::newRow("running: Alt+arrow as without Alt") << R << VK::Left << int(AltHeld)
-                                                           << Outcome{true, true, true};
-        QTest::newRow("running: F1 help, tone, flush") << R << VK::F1 << 0 << Outcome{false, true, true, false, true};
+        QTest::newRow("running: arrow left moves") << R << VK::Left << 0 << Outcome { true, true, true };
+        QTest::newRow("running: digit 4 moves") << R << VK::Digit4 << 0 << Outcome { true, true, true };
+        QTest::newRow("running: digit 8 turns") << R << VK::Digit8 << 0 << Outcome { true, true, true };
+        QTest::newRow("running: other key only tone and flush") << R << KeyX << 0 << Outcome { false, true, true };
+        QTest::newRow("running: Alt+arrow as without Alt")
+            << R << VK::Left << int(AltHeld) << Outcome { true, true, true };
+        QTest::newRow("running: F1 help, tone, flush")
+            << R << VK::F1 << 0 << Outcome { false, true, true, false, true };
         QTest::newRow("running: F10 asks, tone, flush")
-            << R << VK::F10 << 0 << Outcome{false, true, true, false, false, true};
+            << R << VK::F10 << 0 << Outcome { false, true, true, false, false, true };
         QTest::newRow("running: Ctrl+Alt+X resets")
-            << R << KeyX << int(CtrlHeld | AltHeld) << Outcome{false, false, false, false, false, false, true, true};
-        QTest::newRow("running: Ctrl alone is another key") << R << KeyCtrl << int(CtrlHeld)
-                                                            << Outcome{false, true, true};
+            << R << KeyX << int(CtrlHeld | AltHeld) << Outcome { false, false, false, false, false, false, true, true };
+        QTest::newRow("running: Ctrl alone is another key")
+            << R << KeyCtrl << int(CtrlHeld) << Outcome { false, true, true };
 
         QTest::newRow("paused: arrow shows the notice")
-            << P << VK::Down << 0 << Outcome{false, false, false, true, false, false, false, false, true};
+            << P << VK::Down << 0 << Outcome { false, false, false, true, false, false, false, false, true };
         QTest::newRow("paused: other key nothing")
-            << P << KeyX << 0 << Outcome{false, false, false, false, false, false, false, false, true};
+            << P << KeyX << 0 << Outcome { false, false, false, false, false, false, false, false, true };
         QTest::newRow("paused: Alt key swallowed")
-            << P << VK::Left << int(AltHeld) << Outcome{false, false, false, false, false, false, true, false, true};
+            << P << VK::Left << int(AltHeld) << Outcome { false, false, false, false, false, false, true, false, true };
         QTest::newRow("paused: F1 help only")
-            << P << VK::F1 << 0 << Outcome{false, false, false, false, true, false, false, false, true};
+            << P << VK::F1 << 0 << Outcome { false, false, false, false, true, false, false, false, true };
         QTest::newRow("paused: Alt+F1 still shows help")
-            << P << VK::F1 << int(AltHeld) << Outcome{false, false, false, false, true, false, false, false, true};
-        QTest::newRow("paused: P ends the pause") << P << VK::P << 0 << Outcome{};
+            << P << VK::F1 << int(AltHeld) << Outcome { false, false, false, false, true, false, false, false, true };
+        QTest::newRow("paused: P ends the pause") << P << VK::P << 0 << Outcome {};
         QTest::newRow("paused: Ctrl+Alt resets, pause stays")
-            << P << KeyX << int(CtrlHeld | AltHeld) << Outcome{false, false, false, false, false, false, true, true, true};
+            << P << KeyX << int(CtrlHeld | AltHeld)
+            << Outcome { false, false, false, false, false, false, true, true, true };
 
-        QTest::newRow("stopped: arrow nothing") << S << VK::Left << 0 << Outcome{};
-        QTest::newRow("stopped: P nothing") << S << VK::P << 0 << Outcome{};
-        QTest::newRow("stopped: F1 help") << S << VK::F1 << 0 << Outcome{false, false, false, false, true};
-        QTest::newRow("stopped: F10 asks") << S << VK::F10 << 0 << Outcome{false, false, false, false, false, true};
-        QTest::newRow("stopped: Alt key as without Alt") << S << VK::Left << int(AltHeld) << Outcome{};
+        QTest::newRow("stopped: arrow nothing") << S << VK::Left << 0 << Outcome {};
+        QTest::newRow("stopped: P nothing") << S << VK::P << 0 << Outcome {};
+        QTest::newRow("stopped: F1 help") << S << VK::F1 << 0 << Outcome { false, false, false, false, true };
+        QTest::newRow("stopped: F10 asks") << S << VK::F10 << 0 << Outcome { false, false, false, false, false, true };
+        QTest::newRow("stopped: Alt key as without Alt") << S << VK::Left << int(AltHeld) << Outcome {};
     }
 
     void keyTable()
@@ -94,7 +96,7 @@ private slots:
             g.PieceColour = 1;
             g.PieceY = 4;
             g.PieceX = 4;
-            g.Board(10, 0) = 2;  // something to see whether a reset happened
+            g.Board(10, 0) = 2; // something to see whether a reset happened
         }
         g.Paused = state == Running::Paused;
         const int x = g.PieceX, y = g.PieceY, turn = g.PieceTurn;
@@ -103,15 +105,15 @@ private slots:
 
         const bool moved = g.PieceX != x || g.PieceY != y || g.PieceTurn != turn;
         QCOMPARE(moved && !expected.reset, expected.moved);
-        QCOMPARE(std::count(m_host->tones.begin(), m_host->tones.end(), FakeGameHost::Tone{400, 20, 20}) > 0,
-                 expected.tone);
+        QCOMPARE(std::count(m_host->tones.begin(), m_host->tones.end(), FakeGameHost::Tone { 400, 20, 20 }) > 0,
+            expected.tone);
         QCOMPARE(m_host->flushes > 0, expected.flushed);
         QCOMPARE(m_host->infoTexts.contains(QStringLiteral("Es ist Spielpause.\r\nKlicken Sie auf \"Weiter\"!")),
-                 expected.notice);
+            expected.notice);
         QCOMPARE(m_host->helpTexts.size() == 1, expected.help);
         QCOMPARE(m_host->endeClicks == 1, expected.ende);
         QCOMPARE(after == 0, expected.swallowed);
-        QCOMPARE(g.Stopped && g.Board == TBoard{}, expected.reset || (state == Running::Stopped));
+        QCOMPARE(g.Stopped && g.Board == TBoard {}, expected.reset || (state == Running::Stopped));
         QCOMPARE(g.Paused, expected.pausedAfter);
     }
 
@@ -123,7 +125,7 @@ private slots:
         m_host->game.state().BackgroundCycle = 1;
         for (int i = 0; i < 5; ++i)
             m_host->press(VK::H, CtrlHeld | AltHeld);
-        QCOMPARE(m_host->backgrounds, (QStringList{"jpg_hg1", "jpg_hg2", "jpg_hg3", "jpg_hg1", "jpg_hg1"}));
+        QCOMPARE(m_host->backgrounds, (QStringList { "jpg_hg1", "jpg_hg2", "jpg_hg3", "jpg_hg1", "jpg_hg1" }));
     }
 
     void arrowPictures_data()
@@ -166,7 +168,7 @@ private slots:
         QCOMPARE(m_host->flushes, 0);
         QVERIFY(m_host->infoTexts.isEmpty());
         // Only a landing tone, never the key tone.
-        QCOMPARE(std::count(m_host->tones.begin(), m_host->tones.end(), FakeGameHost::Tone{400, 20, 20}), 0);
+        QCOMPARE(std::count(m_host->tones.begin(), m_host->tones.end(), FakeGameHost::Tone { 400, 20, 20 }), 0);
     }
 
     void informationText()
@@ -174,10 +176,10 @@ private slots:
         const QString text = m_host->game.InformationText();
         QVERIFY(text.startsWith(QStringLiteral("Informationen zu Quaxel Version 1.0.9.0\r\n\r\n"
                                                "Ein Spiel zum süchtig werden. Jeder kennt Kaskol.\r\n")));
-        QVERIFY(text.contains(QStringLiteral(
-            "Das Hintergrundbild wechselt zu jedem Level.\r\n"
-            "Kurztasten: S = Neues Spiel, P = Pause, W = Weiter, G = Geräusche an/aus\r\n"
-            "\r\nViel Spaß beim Spielen!\r\n\r\n")));
+        QVERIFY(
+            text.contains(QStringLiteral("Das Hintergrundbild wechselt zu jedem Level.\r\n"
+                                         "Kurztasten: S = Neues Spiel, P = Pause, W = Weiter, G = Geräusche an/aus\r\n"
+                                         "\r\nViel Spaß beim Spielen!\r\n\r\n")));
         QVERIFY(!text.endsWith(QStringLiteral("\r\n")));
     }
 

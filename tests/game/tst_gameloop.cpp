@@ -4,7 +4,7 @@
 
 // Shorthands for the scripted user.
 namespace {
-constexpr quint16 KeyX = 88;  // a key without a meaning for the game
+constexpr quint16 KeyX = 88; // a key without a meaning for the game
 
 void stopAt(FakeGameHost &host, quint32 ms)
 {
@@ -48,13 +48,13 @@ private slots:
     void paceFollowsTheDelay_data()
     {
         QTest::addColumn<int>("delay");
-        QTest::addColumn<std::vector<int>>("falls");  // passes with a fall step among the first 9
+        QTest::addColumn<std::vector<int>>("falls"); // passes with a fall step among the first 9
 
-        QTest::newRow("start delay 200: every second pass") << 200 << std::vector<int>{2, 4, 6, 8};
-        QTest::newRow("125 is not shorter than a pass") << 125 << std::vector<int>{2, 4, 6, 8};
-        QTest::newRow("124: every pass") << 124 << std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8};
-        QTest::newRow("floor 25: every pass") << 25 << std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8};
-        QTest::newRow("250: every third pass") << 250 << std::vector<int>{3, 6};
+        QTest::newRow("start delay 200: every second pass") << 200 << std::vector<int> { 2, 4, 6, 8 };
+        QTest::newRow("125 is not shorter than a pass") << 125 << std::vector<int> { 2, 4, 6, 8 };
+        QTest::newRow("124: every pass") << 124 << std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8 };
+        QTest::newRow("floor 25: every pass") << 25 << std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8 };
+        QTest::newRow("250: every third pass") << 250 << std::vector<int> { 3, 6 };
     }
 
     void paceFollowsTheDelay()
@@ -173,7 +173,7 @@ private slots:
 
     void helpTextHoldsTheFall()
     {
-        m_host->onHelp = [this] { m_host->advance(4000); };  // the modal window stays open for 4 s
+        m_host->onHelp = [this] { m_host->advance(4000); }; // the modal window stays open for 4 s
         m_host->at(260, [this] { m_host->press(VK::F1); });
         stopAt(*m_host, 4500);
         m_host->game.NeuClick();
@@ -190,7 +190,7 @@ private slots:
         m_host->game.NeuClick();
         const GameState &g = m_host->game.state();
         QVERIFY(g.Stopped);
-        QCOMPARE(g.Board, TBoard{});
+        QCOMPARE(g.Board, TBoard {});
         QCOMPARE(m_host->spielAusCalls, 0);
         QVERIFY(!m_host->gameOverVisible);
         // The game start showed kind 1 and left the cycle at 2; Ctrl+Alt+H shows kind 2.
@@ -203,7 +203,7 @@ private slots:
         m_host->at(300, [this] { m_host->press(VK::P); });
         m_host->at(400, [this] { m_host->press(KeyX, CtrlHeld | AltHeld); });
         m_host->at(500, [this] {
-            m_host->press(VK::P);  // stopped: the pause button does nothing
+            m_host->press(VK::P); // stopped: the pause button does nothing
             QVERIFY(m_host->game.state().Paused);
         });
         m_host->at(900, [this] { m_host->game.NeuClick(); });
@@ -231,8 +231,8 @@ private slots:
         m_host->game.NeuClick();
         QCOMPARE(m_host->spielAusCalls, 0);
         // The new game's first piece starts in the hidden rows and falls at the start pace.
-        const auto it = std::find_if(m_host->passes.begin(), m_host->passes.end(),
-                                     [](const FakeGameHost::Pass &p) { return p.at >= 1000; });
+        const auto it = std::find_if(
+            m_host->passes.begin(), m_host->passes.end(), [](const FakeGameHost::Pass &p) { return p.at >= 1000; });
         QVERIFY(it != m_host->passes.end());
         QCOMPARE(it->pieceY, -4);
     }

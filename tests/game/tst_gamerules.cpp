@@ -71,7 +71,7 @@ private slots:
         QTest::addColumn<int>("turn");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
-        QTest::addColumn<int>("blockRow");  // a block put into the board first (-99: none)
+        QTest::addColumn<int>("blockRow"); // a block put into the board first (-99: none)
         QTest::addColumn<int>("blockCol");
         QTest::addColumn<bool>("fits");
 
@@ -114,7 +114,7 @@ private slots:
         QTest::newRow("left") << 4 << int(mkLeft) << false << 3;
         QTest::newRow("right") << 4 << int(mkRight) << false << 5;
         QTest::newRow("left wall") << 0 << int(mkLeft) << false << 0;
-        QTest::newRow("right wall") << 8 << int(mkRight) << false << 8;  // square is two wide
+        QTest::newRow("right wall") << 8 << int(mkRight) << false << 8; // square is two wide
         QTest::newRow("block on the left") << 4 << int(mkLeft) << true << 4;
         QTest::newRow("unknown move kind") << 4 << 9 << false << 4;
     }
@@ -154,7 +154,7 @@ private slots:
         QFETCH(int, col);
         QFETCH(bool, blockAt7);
         QFETCH(int, expectedTurn);
-        setPiece(*m_host, 0, 0, 5, col);  // vertical bar
+        setPiece(*m_host, 0, 0, 5, col); // vertical bar
         if (blockAt7)
             m_host->game.state().Board(5, 7) = 1;
         m_host->game.MovePiece(mkTurn);
@@ -187,7 +187,7 @@ private slots:
         m_host->game.MovePiece(mkDown);
         QVERIFY(m_host->game.state().Landed);
         QCOMPARE(m_host->game.state().PieceY, 18);
-        QCOMPARE(m_host->tones, (std::vector<FakeGameHost::Tone>{{1900, 10, 60}}));
+        QCOMPARE(m_host->tones, (std::vector<FakeGameHost::Tone> { { 1900, 10, 60 } }));
     }
 
     void dropFallsAsFarAsPossible()
@@ -197,7 +197,7 @@ private slots:
         m_host->game.MovePiece(mkDrop);
         QCOMPARE(m_host->game.state().PieceY, 10);
         QVERIFY(m_host->game.state().Landed);
-        QCOMPARE(m_host->tones, (std::vector<FakeGameHost::Tone>{{1800, 10, 15}}));
+        QCOMPARE(m_host->tones, (std::vector<FakeGameHost::Tone> { { 1800, 10, 15 } }));
     }
 
     void dropOnAPieceAlreadyRestingPlaysTheDropTone()
@@ -206,7 +206,7 @@ private slots:
         m_host->game.MovePiece(mkDrop);
         QCOMPARE(m_host->game.state().PieceY, 18);
         QVERIFY(m_host->game.state().Landed);
-        QCOMPARE(m_host->tones, (std::vector<FakeGameHost::Tone>{{1800, 10, 15}}));
+        QCOMPARE(m_host->tones, (std::vector<FakeGameHost::Tone> { { 1800, 10, 15 } }));
     }
 
     void moveAfterLandingIsCarriedOutAndSoundsAgain()
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(m_host->game.state().PieceX, 3);
         QVERIFY(m_host->game.state().Landed);
         QCOMPARE(m_host->tones.size(), size_t(2));
-        QCOMPARE(m_host->tones.back(), (FakeGameHost::Tone{1900, 10, 60}));
+        QCOMPARE(m_host->tones.back(), (FakeGameHost::Tone { 1900, 10, 60 }));
     }
 
     void landingTonesNeedDeviceAndSwitch_data()
@@ -259,13 +259,13 @@ private slots:
     {
         QTest::addColumn<QList<int>>("fullRows");
         QTest::addColumn<int>("removed");
-        QTest::addColumn<QStringList>("bottomRowsAfter");  // rows 19, 18, 17, ... after removal
+        QTest::addColumn<QStringList>("bottomRowsAfter"); // rows 19, 18, 17, ... after removal
 
-        QTest::newRow("none") << QList<int>{} << 0 << QStringList{"X........X", "X.........", ".........."};
+        QTest::newRow("none") << QList<int> {} << 0 << QStringList { "X........X", "X.........", ".........." };
         QTest::newRow("one at the bottom")
-            << QList<int>{19} << 1 << QStringList{"X.........", "..........", ".........."};
+            << QList<int> { 19 } << 1 << QStringList { "X.........", "..........", ".........." };
         QTest::newRow("19 and 17, not adjacent")
-            << QList<int>{19, 17} << 2 << QStringList{"X.........", "..........", ".........."};
+            << QList<int> { 19, 17 } << 2 << QStringList { "X.........", "..........", ".........." };
     }
 
     void removeFullLines()
@@ -293,11 +293,11 @@ private slots:
     {
         TBoard &board = m_host->game.state().Board;
         for (int r = 0; r < FieldRows; ++r)
-            fillRow(board, r, r % 2 ? -1 : r % FieldCols);  // every odd row full
+            fillRow(board, r, r % 2 ? -1 : r % FieldCols); // every odd row full
         QCOMPARE(m_host->game.RemoveFullLines(), 10);
         for (int r = 0; r < 10; ++r)
             QCOMPARE(rowText(board, r), QStringLiteral(".........."));
-        QCOMPARE(rowText(board, 19), QStringLiteral("XXXXXXXX.X"));  // old row 18, gap in column 8
+        QCOMPARE(rowText(board, 19), QStringLiteral("XXXXXXXX.X")); // old row 18, gap in column 8
     }
 
     void removingRowsRepaintsTheWholeField()
@@ -305,7 +305,7 @@ private slots:
         fillRow(m_host->game.state().Board, 19);
         m_host->invalidatedRects.clear();
         m_host->game.RemoveFullLines();
-        QCOMPARE(m_host->invalidatedRects, (std::vector<QRect>{QRect(48, 48, 203, 404)}));
+        QCOMPARE(m_host->invalidatedRects, (std::vector<QRect> { QRect(48, 48, 203, 404) }));
     }
 
     void hiddenRowsAreNeitherTestedNorMoved()
@@ -417,7 +417,7 @@ private slots:
         QFETCH(bool, over);
         GameState &g = m_host->game.state();
         for (int r = 2; r < FieldRows; ++r)
-            g.Board(r, 9) = 1;  // something to stand on, in a column out of the way
+            g.Board(r, 9) = 1; // something to stand on, in a column out of the way
         fillRow(g.Board, 1, 9);
         setPiece(*m_host, kind, turn, boxTop, 0);
         m_host->game.PlacePiece(m_host->game.currentShape(), boxTop, 0, false);
@@ -447,7 +447,7 @@ private slots:
         QTest::addColumn<QSize>("grid");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
-        QTest::addColumn<QRect>("rect");  // left, top, width, height
+        QTest::addColumn<QRect>("rect"); // left, top, width, height
 
         QTest::newRow("first cell") << QSize(203, 404) << 0 << 0 << QRect(1, 1, 21, 21);
         QTest::newRow("pitch 20, size 21") << QSize(203, 404) << 19 << 9 << QRect(181, 381, 21, 21);
@@ -482,7 +482,8 @@ private slots:
         QFETCH(bool, preview);
         QFETCH(int, row);
         QFETCH(int, col);
-        const CellRect r = preview ? PreviewCellRect(QSize(73, 67), row, col) : FieldCellRect(QSize(203, 404), row, col);
+        const CellRect r
+            = preview ? PreviewCellRect(QSize(73, 67), row, col) : FieldCellRect(QSize(203, 404), row, col);
         QCOMPARE(r, CellRect::none());
     }
 

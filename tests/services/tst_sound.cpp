@@ -73,7 +73,7 @@ private slots:
         QByteArray truncated = ToneImage::Build(400, 20, 20);
         truncated.chop(100);
         QByteArray float32 = ToneImage::Build(400, 20, 20);
-        float32[20] = 3;  // format tag: IEEE float
+        float32[20] = 3; // format tag: IEEE float
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not RIFF") << QByteArray("RIFX0000WAVE");
         QTest::newRow("data chunk runs past the end") << truncated;

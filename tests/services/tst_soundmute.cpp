@@ -29,7 +29,7 @@ private slots:
     {
         QFETCH(QString, mute);
         QFETCH(bool, notMuted);
-        QCOMPARE(QProcess::execute("pactl", {"set-sink-mute", m_sink, mute}), 0);
+        QCOMPARE(QProcess::execute("pactl", { "set-sink-mute", m_sink, mute }), 0);
         QVERIFY(SoundDeviceAvailable());
         QCOMPARE(SoundNotMuted(), notMuted);
     }
@@ -38,8 +38,8 @@ private slots:
     {
         SoundMonitor monitor;
         QVERIFY(monitor.deviceAvailable());
-        for (const char *mute : {"1", "0", "1", "0"}) {
-            QCOMPARE(QProcess::execute("pactl", {"set-sink-mute", m_sink, mute}), 0);
+        for (const char *mute : { "1", "0", "1", "0" }) {
+            QCOMPARE(QProcess::execute("pactl", { "set-sink-mute", m_sink, mute }), 0);
             // The server reports the change to the open mixer on its own time.
             QTRY_COMPARE(monitor.notMuted(), QByteArray(mute) == "0");
         }
@@ -47,7 +47,7 @@ private slots:
 
     void toneIsPlayedInRealTimeAndReturns()
     {
-        QProcess::execute("pactl", {"set-sink-mute", m_sink, "0"});
+        QProcess::execute("pactl", { "set-sink-mute", m_sink, "0" });
         PlayTone(400, 20, 20);
         PlayTone(1900, 10, 60);
         QVERIFY(SoundDeviceAvailable());

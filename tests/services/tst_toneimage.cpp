@@ -54,8 +54,8 @@ private slots:
         const QByteArray s = ToneImage::Samples(400, 20, 20);
         QCOMPARE(s.size(), 220);
         QCOMPARE(quint8(s[0]), quint8(127));
-        const auto [lo, hi] = std::minmax_element(s.begin(), s.end(),
-                                                  [](char a, char b) { return quint8(a) < quint8(b); });
+        const auto [lo, hi]
+            = std::minmax_element(s.begin(), s.end(), [](char a, char b) { return quint8(a) < quint8(b); });
         QVERIFY2(quint8(*lo) >= 107 && quint8(*hi) <= 147, "samples stay within the volume");
         QVERIFY2(quint8(*hi) - quint8(*lo) >= 36, "the tone swings almost to its full volume");
         // A quarter period of 400 Hz is 6.89 samples: sample 7 is near the crest.

@@ -31,7 +31,7 @@ protected:
             return true;
         }
         if (auto *input = dynamic_cast<QInputEvent *>(e)) {
-            seen.push_back({e->type(), input->timestamp()});
+            seen.push_back({ e->type(), input->timestamp() });
             return true;
         }
         return QObject::event(e);
@@ -47,8 +47,8 @@ QKeyEvent *key(QEvent::Type type, quint64 stamp)
 
 QMouseEvent *click(quint64 stamp)
 {
-    auto *e = new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
+    auto *e = new QMouseEvent(
+        QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     e->setTimestamp(stamp);
     return e;
 }
@@ -105,19 +105,20 @@ private slots:
         QCoreApplication::postEvent(&r, key(QEvent::KeyRelease, 1004));
         QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 1005));
         QCoreApplication::postEvent(&r, click(1007));
-        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 0));  // sent by the program itself
-        QThread::msleep(20);  // the handler takes a while: queued events are older than now
+        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 0)); // sent by the program itself
+        QThread::msleep(20); // the handler takes a while: queued events are older than now
         FlushKeyboardMessages();
         QCoreApplication::processEvents();
 
         using S = Recorder::Seen;
-        QCOMPARE(r.seen, (std::vector<S>{{QEvent::KeyPress, 1000}, {QEvent::MouseButtonPress, 1007},
-                                         {QEvent::KeyPress, 0}}));
+        QCOMPARE(r.seen,
+            (std::vector<S> {
+                { QEvent::KeyPress, 1000 }, { QEvent::MouseButtonPress, 1007 }, { QEvent::KeyPress, 0 } }));
 
         // Keys pressed after the flush are handled again.
         QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 100000));
         QCoreApplication::processEvents();
-        QCOMPARE(r.seen.back(), (S{QEvent::KeyPress, 100000}));
+        QCOMPARE(r.seen.back(), (S { QEvent::KeyPress, 100000 }));
     }
 
     // Must stay last: after quit() every nested QEventLoop of this process returns at once.

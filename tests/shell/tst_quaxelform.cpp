@@ -7,12 +7,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,36 +82,36 @@ private slots:
             const char *caption;
             bool visible;
         } rows[] = {
-            {"Shape8", {5, 5, 36, 449}, "", true},
-            {"Shape7", {44, 5, 327, 37}, "", true},
-            {"Shape_HG", {0, 0, 375, 459}, "", true},
-            {"Shape6", {257, 335, 114, 34}, "", true},
-            {"Shape_right", {257, 45, 114, 409}, "", true},
-            {"Shape2", {257, 67, 114, 24}, "", true},
-            {"Shape5", {257, 368, 114, 34}, "", true},
-            {"Shape4", {257, 401, 114, 34}, "", true},
-            {"Shape3", {257, 182, 114, 92}, "", true},
-            {"LabScore", {266, 350, 87, 20}, "0", true},
-            {"Shape_left", {44, 45, 211, 409}, "", true},
-            {"LabLine", {266, 383, 87, 20}, "0", true},
-            {"lablevel", {266, 416, 89, 21}, "0", true},
-            {"PreviewGrid", {266, 202, 73, 67}, "", false},
-            {"Shape1", {257, 45, 114, 23}, "", true},
-            {"btn_neu", {261, 48, 106, 17}, "Neues &Spiel", true},
-            {"i_logo", {52, 7, 23, 32}, "", true},
-            {"bt_mail", {11, 75, 25, 25}, "", true},
-            {"bt_download", {11, 107, 25, 25}, "", true},
-            {"bt_minimize", {11, 43, 25, 25}, "", true},
-            {"bt_ende", {11, 11, 25, 25}, "", true},
-            {"btn_gerausch", {261, 71, 106, 16}, "&Geräusche aus", true},
-            {"i_left", {277, 294, 24, 24}, "", true},
-            {"i_up", {301, 277, 25, 25}, "", true},
-            {"i_right", {325, 293, 24, 24}, "", true},
-            {"i_down", {303, 309, 24, 24}, "", true},
-            {"GameGrid", {48, 48, 203, 404}, "", true},
-            {"Shape9", {257, 90, 114, 22}, "", true},
-            {"btn_pause", {261, 92, 106, 16}, "&Pause", true},
-            {"btn_help", {11, 139, 25, 25}, "", true},
+            { "Shape8", { 5, 5, 36, 449 }, "", true },
+            { "Shape7", { 44, 5, 327, 37 }, "", true },
+            { "Shape_HG", { 0, 0, 375, 459 }, "", true },
+            { "Shape6", { 257, 335, 114, 34 }, "", true },
+            { "Shape_right", { 257, 45, 114, 409 }, "", true },
+            { "Shape2", { 257, 67, 114, 24 }, "", true },
+            { "Shape5", { 257, 368, 114, 34 }, "", true },
+            { "Shape4", { 257, 401, 114, 34 }, "", true },
+            { "Shape3", { 257, 182, 114, 92 }, "", true },
+            { "LabScore", { 266, 350, 87, 20 }, "0", true },
+            { "Shape_left", { 44, 45, 211, 409 }, "", true },
+            { "LabLine", { 266, 383, 87, 20 }, "0", true },
+            { "lablevel", { 266, 416, 89, 21 }, "0", true },
+            { "PreviewGrid", { 266, 202, 73, 67 }, "", false },
+            { "Shape1", { 257, 45, 114, 23 }, "", true },
+            { "btn_neu", { 261, 48, 106, 17 }, "Neues &Spiel", true },
+            { "i_logo", { 52, 7, 23, 32 }, "", true },
+            { "bt_mail", { 11, 75, 25, 25 }, "", true },
+            { "bt_download", { 11, 107, 25, 25 }, "", true },
+            { "bt_minimize", { 11, 43, 25, 25 }, "", true },
+            { "bt_ende", { 11, 11, 25, 25 }, "", true },
+            { "btn_gerausch", { 261, 71, 106, 16 }, "&Geräusche aus", true },
+            { "i_left", { 277, 294, 24, 24 }, "", true },
+            { "i_up", { 301, 277, 25, 25 }, "", true },
+            { "i_right", { 325, 293, 24, 24 }, "", true },
+            { "i_down", { 303, 309, 24, 24 }, "", true },
+            { "GameGrid", { 48, 48, 203, 404 }, "", true },
+            { "Shape9", { 257, 90, 114, 22 }, "", true },
+            { "btn_pause", { 261, 92, 106, 16 }, "&Pause", true },
+            { "btn_help", { 11, 139, 25, 25 }, "", true },
         };
         for (const auto &r : rows)
             QTest::newRow(r.name) << QString::fromLatin1(r.name) << r.geometry << QString::fromUtf8(r.caption)
@@ -288,8 +288,8 @@ private slots:
         QWidget *target = m_form->control(pressed);
         const QPoint at = pressed == "Shape_HG" ? QPoint(20, 300) : QPoint(3, 3);
         QTest::mousePress(target, Qt::LeftButton, {}, at);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(30, 20)), target->mapToGlobal(QPointF(at + QPoint(30, 20))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(30, 20)),
+            target->mapToGlobal(QPointF(at + QPoint(30, 20))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(30, 20));
         QCOMPARE(m_form->pos() != QPoint(100, 100), moves);
@@ -317,8 +317,8 @@ private slots:
     void fieldPaintsBlocksWithTheirColours()
     {
         GameState &g = m_form->game().state();
-        g.Board(19, 0) = 5;  // red
-        g.Board(0, 9) = 1;   // aqua
+        g.Board(19, 0) = 5; // red
+        g.Board(0, 9) = 1; // aqua
         QImage image(203, 404, QImage::Format_RGB32);
         QPainter p(&image);
         m_form->GameGridPaint(p, image.size());
@@ -332,9 +332,9 @@ private slots:
     void previewShowsTheNextPieceInItsColour()
     {
         GameState &g = m_form->game().state();
-        g.NextKind = 6;  // square
+        g.NextKind = 6; // square
         g.NextTurn = 0;
-        g.NextColour = 3;  // yellow
+        g.NextColour = 3; // yellow
         QImage image(73, 67, QImage::Format_RGB32);
         QPainter p(&image);
         m_form->PreviewGridPaint(p, image.size());
@@ -408,7 +408,7 @@ private slots:
             if (auto *edit = dialog->findChild<QLineEdit *>()) {
                 typeText(edit, QStringLiteral("Ben"));
                 QTest::keyClick(dialog, Qt::Key_Return);
-                later(50, answer);  // next comes the notice
+                later(50, answer); // next comes the notice
                 return;
             }
             const QList<QLabel *> labels = dialog->findChildren<QLabel *>();

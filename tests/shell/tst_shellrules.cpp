@@ -11,9 +11,12 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("rotated");
-        QTest::newRow("text") << "Kuzo" << "uzoK";
-        QTest::newRow("one character") << "K" << "K";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("text") << "Kuzo"
+                              << "uzoK";
+        QTest::newRow("one character") << "K"
+                                       << "K";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void titleRotatesLeft()

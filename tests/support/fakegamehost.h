@@ -24,7 +24,7 @@ public:
     };
     struct Pass
     {
-        quint32 at;  // virtual ms since the start
+        quint32 at; // virtual ms since the start
         int pieceY;
         int level;
     };
@@ -32,14 +32,14 @@ public:
     // The tick count starts just below the wrap so that every game crosses it.
     static constexpr quint32 StartTick = 0xFFFFF000u;
 
-    QuaxelGame game{*this};
+    QuaxelGame game { *this };
 
     // Scripted user actions at a virtual time (ms since the start).
     void at(quint32 ms, std::function<void()> action)
     {
-        m_events.push_back({ms, m_nextOrder++, std::move(action)});
-        std::stable_sort(m_events.begin(), m_events.end(),
-                         [](const Event &a, const Event &b) { return a.time < b.time; });
+        m_events.push_back({ ms, m_nextOrder++, std::move(action) });
+        std::stable_sort(
+            m_events.begin(), m_events.end(), [](const Event &a, const Event &b) { return a.time < b.time; });
     }
     quint32 elapsed() const { return m_now; }
     void advance(quint32 ms) { m_now += ms; }
@@ -50,23 +50,23 @@ public:
     bool previewVisible = false;
     int fieldInvalidations = 0;
     std::vector<QRect> invalidatedRects;
-    QStringList backgrounds;  // every picture asked for, in order
+    QStringList backgrounds; // every picture asked for, in order
     std::vector<Tone> tones;
-    std::vector<Pass> passes;  // one entry per LoopWait wait
+    std::vector<Pass> passes; // one entry per LoopWait wait
     QStringList helpTexts, infoTexts;
     int flushes = 0, fitCalls = 0, endeClicks = 0, spielAusCalls = 0;
     int depth = 0, maxDepth = 0;
-    bool stuck = false;  // the game slept for messages that would never come
+    bool stuck = false; // the game slept for messages that would never come
 
     // --- what the window reports ---
     bool deviceAvailable = true;
     bool notMuted = true;
     quint32 seed = 12345;
-    QDate date{2026, 3, 1};
-    QRect field{48, 48, 203, 404};
-    QRect preview{266, 202, 73, 67};
+    QDate date { 2026, 3, 1 };
+    QRect field { 48, 48, 203, 404 };
+    QRect preview { 266, 202, 73, 67 };
     std::function<void()> onSpielAus;
-    std::function<void()> onHelp;  // runs while the modal help text is open
+    std::function<void()> onHelp; // runs while the modal help text is open
     std::function<void()> onEnde;
 
     QRect fieldGeometry() const override { return field; }
@@ -106,7 +106,7 @@ public:
                 stuck = true;
                 return;
             }
-            m_now = std::max(m_now, m_events.front().time);  // sleep until the next event
+            m_now = std::max(m_now, m_events.front().time); // sleep until the next event
         }
     }
 
@@ -114,13 +114,13 @@ public:
     {
         Nesting n(*this);
         if (ms == static_cast<quint32>(LoopWait))
-            passes.push_back({m_now, game.state().PieceY, game.state().Level});
+            passes.push_back({ m_now, game.state().PieceY, game.state().Level });
         const quint32 end = m_now + ms;
         while (!m_events.empty() && m_events.front().time <= end) {
             m_now = std::max(m_now, m_events.front().time);
             processPendingMessages();
         }
-        m_now = std::max(m_now, end);  // a pause inside the wait may have run past its end
+        m_now = std::max(m_now, end); // a pause inside the wait may have run past its end
     }
 
     quint32 tickCount() const override { return StartTick + m_now; }
@@ -131,7 +131,7 @@ public:
     bool soundNotMuted() override { return notMuted; }
     void playTone(int frequency, int durationMs, int volume) override
     {
-        tones.push_back({frequency, durationMs, volume});
+        tones.push_back({ frequency, durationMs, volume });
     }
 
     void HelpMessage(const QString &text) override
@@ -173,7 +173,11 @@ private:
     };
     struct Nesting
     {
-        explicit Nesting(FakeGameHost &h) : host(h) { host.maxDepth = std::max(host.maxDepth, ++host.depth); }
+        explicit Nesting(FakeGameHost &h)
+            : host(h)
+        {
+            host.maxDepth = std::max(host.maxDepth, ++host.depth);
+        }
         ~Nesting() { --host.depth; }
         FakeGameHost &host;
     };
