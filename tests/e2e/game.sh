@@ -49,10 +49,24 @@ sleep 0.8
 b=$(shot falling)
 same_region "$a" "$b" "$field" && fail "the piece does not fall"
 
-xdotool key Left Left Up
-sleep 0.2
+# Six steps left bring any piece to the left wall (every shape has a cell in its box's
+# first column); dropped there, it fills a cell of column 0 near the floor, which the
+# piece would never reach without the arrows.
+bottom_left_filled() {
+    local r colour
+    for r in 16 17 18 19; do
+        colour=$(pixel "$1" "$(cx $((48 + 11)))" "$(cy $((48 + 20 * r + 11)))")
+        case "$colour" in
+            "#00FFFF"|"#0000FF"|"#FFFF00"|"#FF00FF"|"#FF0000"|"#800000"|"#C0C0C0"|"#008080"|"#A6CAF0") return 0 ;;
+        esac
+    done
+    return 1
+}
+bottom_left_filled "$b" && fail "column 0 is filled before any move"
+xdotool key --delay 80 Left Left Left Left Left Left Down
+sleep 0.3
 c=$(shot moved)
-same_region "$b" "$c" "$field" && fail "the arrows do not move the piece"
+bottom_left_filled "$c" || fail "the arrows did not move the piece to the left wall"
 
 xdotool key p
 sleep 0.3
