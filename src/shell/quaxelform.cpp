@@ -35,11 +35,6 @@ const QColor WindowColour(0x33, 0x5E, 0xA8); // 0xA85E33
 const QColor PaleBlue(0xD1, 0xE1, 0xFA); // 0xFAE1D1
 const QColor Aqua(0x00, 0xFF, 0xFF);
 
-QPixmap resourcePixmap(const QString &path)
-{
-    return QPixmap(path);
-}
-
 } // namespace
 
 TQuaxelForm::TQuaxelForm(QWidget *parent)
@@ -108,8 +103,8 @@ void TQuaxelForm::buildControls()
             w->setToolTip(text);
     };
     auto glyph = [this, &hint](const char *name, QRect r, const char *picture, const QString &hintText) {
-        auto *b = new TGlyphButton(
-            m_client, r, resourcePixmap(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(picture))));
+        auto *b
+            = new TGlyphButton(m_client, r, QPixmap(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(picture))));
         b->setObjectName(QLatin1String(name));
         hint(b, hintText);
         return b;
@@ -181,7 +176,7 @@ void TQuaxelForm::buildControls()
         auto *picture = new TPicture(m_client, arrows[i].geometry);
         picture->setObjectName(QLatin1String(arrows[i].name));
         picture->setPicture(
-            resourcePixmap(QStringLiteral(":/arrows/%1.png").arg(QLatin1String(arrows[i].name))), QColor(Qt::white));
+            QPixmap(QStringLiteral(":/arrows/%1.png").arg(QLatin1String(arrows[i].name))), QColor(Qt::white));
         const ArrowPicture sender = arrows[i].sender;
         connect(picture, &TPicture::clicked, this, [this, sender] { m_game.i_tasterClick(sender); });
         m_arrows[i] = picture;
