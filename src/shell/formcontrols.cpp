@@ -64,16 +64,34 @@ void TFrameShape::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+// --- TClickableControl ---
+
+TClickableControl::TClickableControl(QWidget *parent, const QRect &geometry)
+    : QWidget(parent)
+{
+    configure(this, geometry);
+}
+
+void TClickableControl::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TClickableControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
 // --- TTextLabel ---
 
 TTextLabel::TTextLabel(QWidget *parent, const QRect &geometry, const QFont &font, const QColor &colour, Sizing sizing,
     Qt::Alignment alignment)
-    : QWidget(parent)
+    : TClickableControl(parent, geometry)
     , m_colour(colour)
     , m_sizing(sizing)
     , m_alignment(alignment)
 {
-    configure(this, geometry);
     setFont(font);
 }
 
@@ -122,17 +140,6 @@ void TTextLabel::paintEvent(QPaintEvent *)
     }
 }
 
-void TTextLabel::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TTextLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 // --- TPaintBox ---
 
 TPaintBox::TPaintBox(QWidget *parent, const QRect &geometry, Painter painter)
@@ -157,9 +164,8 @@ void TPaintBox::mousePressEvent(QMouseEvent *event)
 // --- TPicture ---
 
 TPicture::TPicture(QWidget *parent, const QRect &geometry)
-    : QWidget(parent)
+    : TClickableControl(parent, geometry)
 {
-    configure(this, geometry);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -186,17 +192,6 @@ void TPicture::paintEvent(QPaintEvent *)
     if (frame.isNull())
         return;
     p.drawPixmap((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame);
-}
-
-void TPicture::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TPicture::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
 }
 
 // --- TGlyphButton ---

@@ -33,10 +33,26 @@ private:
     int m_penWidth;
 };
 
+// A control that takes every press inside it and reports a left click released inside.
+class TClickableControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TClickableControl(QWidget *parent, const QRect &geometry);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
 // A text label drawn without background. Lines are separated by "\r\n". Unless its box
 // is fixed it sizes itself to its text, keeping its left edge, or its right edge when
 // right-aligned. Text is always plain: names typed by players are never markup.
-class TTextLabel : public QWidget
+class TTextLabel : public TClickableControl
 {
     Q_OBJECT
 
@@ -49,13 +65,8 @@ public:
     void setText(const QString &text);
     QSize sizeHint() const override;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QStringList lines() const;
@@ -85,7 +96,7 @@ private:
 
 // A picture centred in its box, still or animated; one colour of a still picture can be
 // made transparent. Clicks are reported.
-class TPicture : public QWidget
+class TPicture : public TClickableControl
 {
     Q_OBJECT
 
@@ -96,13 +107,8 @@ public:
     void setAnimation(const QString &fileName);
     QMovie *animation() const { return m_movie.get(); }
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QPixmap m_picture;
