@@ -4,6 +4,8 @@
 #include "fieldgeometry.h"
 #include "programinfo.h"
 
+#include <utility>
+
 namespace {
 
 // Restores a counter when the scope ends, whichever way it ends.
@@ -245,18 +247,21 @@ void QuaxelGame::StartGame()
 {
     ResetGame();
     const bool underRunningLoop = m_loopDepth > 0;
-    if (underRunningLoop) {
-        m_restartRequested = true;
-    } else if (!m_runPosted) {
+    if (!underRunningLoop && !m_runPosted) {
         m_runPosted = true;
         m_host.postRunGame();
     }
     m_host.setText(GameText::lablevel, QString::number(m_state.Level));
     SetBackground(1);
-    // The loop lower in the call stack takes the new game over as soon as this handler
-    // has returned; only without one does the game loop run from here.
-    if (!underRunningLoop)
-        m_host.processPendingMessages();
+    if (underRunningLoop) {
+        // The loop lower in the call stack drives the new game, but from this moment on
+        // the new game is the one on screen and the only one keys and clicks act on: its
+        // pieces are drawn and its fall timer runs now, not when the loop gets control back.
+        beginPieces();
+        m_passAbandoned = true;
+        return;
+    }
+    m_host.processPendingMessages();
 }
 
 void QuaxelGame::NeuClick()
@@ -288,21 +293,13 @@ void QuaxelGame::RunGameLoop()
         return; // the running loop already drives the game
     DepthGuard guard(m_loopDepth);
 
-    m_restartRequested = false;
+    m_passAbandoned = false;
     beginPieces();
-    for (;;) {
-        if (m_restartRequested) {
-            m_restartRequested = false;
-            if (!m_state.Stopped)
-                beginPieces();
-        }
-        if (m_state.Stopped)
-            break;
-
+    while (!m_state.Stopped) {
         m_host.processPendingMessages();
-        // A game abandoned meanwhile (new game, close, Ctrl+Alt reset) gets no fall step
-        // and no landing: the next pass takes the new game or ends the loop.
-        if (m_restartRequested || m_state.Stopped)
+        // A game replaced meanwhile by a new one gets no fall step and no landing in this
+        // pass; a game stopped by a close or a Ctrl+Alt key ends the loop.
+        if (std::exchange(m_passAbandoned, false) || m_state.Stopped)
             continue;
 
         const quint32 now = m_host.tickCount();

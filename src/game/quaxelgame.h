@@ -62,9 +62,10 @@ enum class ArrowPicture { i_left, i_up, i_right, i_down, None };
 //   Ctrl+Alt key). Inside its message processing the host delivers keys
 //   (FormKeyDown), arrow clicks (i_tasterClick), the pause (btn_pauseClick) and the
 //   sound switch (actGerauschExecute).
-// - A new game started while a loop runs does not start a second loop: the running
-//   loop takes the new game over when its message processing returns, so the call
-//   stack stays as deep as it was however many games are started in a row.
+// - A new game started while a loop runs does not start a second loop: the new game
+//   is set up at once (field, pieces, preview, fall timer) and the running loop drives
+//   it when its message processing returns, so the call stack stays as deep as it was
+//   however many games are started in a row.
 // - btn_pauseClick() that starts a pause returns only when the pause is switched off.
 // - Out: texts, visibility, repaint requests, tones and dialogs through GameHost;
 //   GameHost::SpielAus() at game over.
@@ -130,5 +131,5 @@ private:
     quint32 m_lastFall = 0; // tick of the last fall step
     int m_loopDepth = 0; // 0 or 1: loops never nest
     bool m_runPosted = false; // a run request is queued and not yet delivered
-    bool m_restartRequested = false; // a new game was started under the running loop
+    bool m_passAbandoned = false; // a new game replaced the one the loop's current pass began with
 };

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(ArrowPicture)
+
 // Shorthands for the scripted user.
 namespace {
 constexpr quint16 KeyX = 88; // a key without a meaning for the game
@@ -235,6 +237,102 @@ private slots:
             m_host->passes.begin(), m_host->passes.end(), [](const FakeGameHost::Pass &p) { return p.at >= 1000; });
         QVERIFY(it != m_host->passes.end());
         QCOMPARE(it->pieceY, -4);
+    }
+
+    // S during a running game, then at once a key or an arrow click, before the loop has
+    // made its next pass: the input must act on the new game exactly as it would on a
+    // game started from rest, never on the old piece over the emptied field.
+    void inputRightAfterANewGameActsOnTheNewGame_data()
+    {
+        QTest::addColumn<int>("key"); // 0: click the arrow instead
+        QTest::addColumn<ArrowPicture>("arrow");
+
+        QTest::newRow("arrow left") << int(VK::Left) << ArrowPicture::None;
+        QTest::newRow("arrow right") << int(VK::Right) << ArrowPicture::None;
+        QTest::newRow("arrow up turns") << int(VK::Up) << ArrowPicture::None;
+        QTest::newRow("arrow down drops") << int(VK::Down) << ArrowPicture::None;
+        QTest::newRow("digit 4") << int(VK::Digit4) << ArrowPicture::None;
+        QTest::newRow("digit 6") << int(VK::Digit6) << ArrowPicture::None;
+        QTest::newRow("digit 8") << int(VK::Digit8) << ArrowPicture::None;
+        QTest::newRow("digit 2") << int(VK::Digit2) << ArrowPicture::None;
+        QTest::newRow("click i_left") << 0 << ArrowPicture::i_left;
+        QTest::newRow("click i_right") << 0 << ArrowPicture::i_right;
+        QTest::newRow("click i_up") << 0 << ArrowPicture::i_up;
+        QTest::newRow("click i_down") << 0 << ArrowPicture::i_down;
+    }
+
+    void inputRightAfterANewGameActsOnTheNewGame()
+    {
+        QFETCH(int, key);
+        QFETCH(ArrowPicture, arrow);
+        const auto act = [key, arrow](FakeGameHost &host) {
+            if (key != 0)
+                host.press(quint16(key));
+            else
+                host.game.i_tasterClick(arrow);
+        };
+        struct Snapshot
+        {
+            GameState state;
+            bool preview = false;
+        };
+        const auto snapshot = [](FakeGameHost &host, Snapshot &into) {
+            into.state = host.game.state();
+            into.preview = host.previewVisible;
+        };
+
+        // The reference: the same input on a game started from rest.
+        FakeGameHost fresh;
+        fresh.game.initialise();
+        fresh.game.setFixedSeed(99);
+        Snapshot expected;
+        fresh.at(1, [&] { act(fresh); });
+        fresh.at(2, [&] { snapshot(fresh, expected); });
+        stopAt(fresh, 3);
+        fresh.game.NeuClick();
+
+        // A game that has run for a while (pieces landed, the current one in the field),
+        // replaced by a new one with the same pieces.
+        m_host->game.setFixedSeed(5);
+        // S in the middle of one of the loop's waits, the input and the look at the
+        // screen in the same wait, before the loop gets control back.
+        m_host->at(1010, [this] {
+            m_host->game.setFixedSeed(99);
+            m_host->game.NeuClick();
+        });
+        m_host->at(1011, [&] { act(*m_host); });
+        Snapshot replaced;
+        m_host->at(1012, [&] { snapshot(*m_host, replaced); });
+        stopAt(*m_host, 3000);
+        m_host->game.setFixedSeed(5);
+        for (int i = 0; i < 3; ++i)
+            m_host->at(100 + 300 * i, [this] { m_host->press(VK::Down); });
+        m_host->game.NeuClick();
+
+        QVERIFY(replaced.preview);
+        QCOMPARE(replaced.state.Board, expected.state.Board);
+        QCOMPARE(replaced.state.PieceX, expected.state.PieceX);
+        QCOMPARE(replaced.state.PieceY, expected.state.PieceY);
+        QCOMPARE(replaced.state.PieceKind, expected.state.PieceKind);
+        QCOMPARE(replaced.state.PieceTurn, expected.state.PieceTurn);
+        QCOMPARE(replaced.state.NextKind, expected.state.NextKind);
+        QCOMPARE(replaced.state.Landed, expected.state.Landed);
+        // The new game goes on: it is neither lost at once nor left without pieces.
+        QCOMPARE(m_host->spielAusCalls, 0);
+        QVERIFY(!m_host->gameOverVisible);
+    }
+
+    void newGameRestartsTheFallTimer()
+    {
+        // S just before the old game's fall step was due: the new piece waits a whole
+        // Delay from the moment S was handled, like the first piece of any game.
+        m_host->at(1240, [this] { m_host->game.NeuClick(); });
+        stopAt(*m_host, 2500);
+        m_host->game.NeuClick();
+        const auto firstFall = std::find_if(m_host->passes.begin(), m_host->passes.end(),
+            [](const FakeGameHost::Pass &p) { return p.at > 1240 && p.pieceY > SpawnRow; });
+        QVERIFY(firstFall != m_host->passes.end());
+        QVERIFY2(firstFall->at > 1240 + StartDelay, qPrintable(QString::number(firstFall->at)));
     }
 
     void tenThousandNewGamesKeepTheStackFlat()
