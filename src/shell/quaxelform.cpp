@@ -485,7 +485,14 @@ void TQuaxelForm::invalidateField()
 
 void TQuaxelForm::invalidateRect(const QRect &area)
 {
+    // The field and the preview are opaque children: a repaint of the client area alone
+    // would leave them showing what they drew last.
     m_client->update(area);
+    for (TPaintBox *box : { GameGrid, PreviewGrid }) {
+        const QRect part = area & box->geometry();
+        if (!part.isEmpty())
+            box->update(part.translated(-box->pos()));
+    }
 }
 
 void TQuaxelForm::setBackgroundPicture(const QString &name)

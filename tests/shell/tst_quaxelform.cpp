@@ -40,6 +40,21 @@ QWidget *activeDialog()
     return QApplication::activeModalWidget();
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestQuaxelForm : public QObject
@@ -342,6 +357,37 @@ private slots:
         QCOMPARE(image.pixelColor(10, 10), QColor(255, 255, 0));
         QCOMPARE(image.pixelColor(27, 25), QColor(255, 255, 0));
         QCOMPARE(image.pixelColor(60, 60), QColor(0x33, 0x5E, 0xA8));
+    }
+
+    // The game asks for repaints of areas of the client area; each must reach the
+    // opaque paint box that shows that area, or the screen keeps the old picture.
+    void repaintRequestsReachTheBoxesOnScreen_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("previewRequest"); // else the area of a piece in the field
+
+        QTest::newRow("next piece changes") << QStringLiteral("PreviewGrid") << true;
+        QTest::newRow("piece moves") << QStringLiteral("GameGrid") << false;
+    }
+
+    void repaintRequestsReachTheBoxesOnScreen()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, previewRequest);
+        m_form->control(QStringLiteral("PreviewGrid"))->show();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QWidget *target = m_form->control(box);
+        PaintCounter counter;
+        target->installEventFilter(&counter);
+        QTest::qWait(50); // let the first paint of the window pass
+        counter.paints = 0;
+
+        if (previewRequest)
+            m_form->game().InvalidatePreview();
+        else
+            m_form->game().InvalidatePieceArea(10, 3);
+        QTRY_VERIFY(counter.paints > 0);
     }
 
     void highScoreLabelsShowTheList()
