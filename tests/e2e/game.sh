@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Plays the real program under Xvfb: finds its window, checks the screen, starts a
-# game, moves and pauses the piece and ends the program with F10 and Enter.
+# game, moves and pauses the piece, starts new games in the middle of one, watches
+# the preview and ends the program with F10 and Enter.
 # Usage: game.sh <path to Quaxel> <folder for screenshots of a failed run>
+# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it plays on a desktop: window
+# manager, compositor, sound server with sounds on, screen scale 2.
 set -uo pipefail
 program=$1
 shots=$2
@@ -10,14 +13,13 @@ source "$(dirname "$0")/xvfb-session.sh"
 # A copy of the program in a folder of its own, so its high-score file lands there.
 mkdir -p "$e2e_tmp/bin"
 cp "$program" "$e2e_tmp/bin/Quaxel"
-export ALSA_CONFIG_PATH=$(dirname "$0")/../services/fixtures/nodevice.asoundrc
+[[ -n "${QUAXEL_TEST_SINK:-}" ]] || export ALSA_CONFIG_PATH=$(dirname "$0")/../services/fixtures/nodevice.asoundrc
 export QT_FONT_DPI=96
-
 
 shot() { import -window root "$e2e_tmp/$1.png"; echo "$e2e_tmp/$1.png"; }
 fail() {
     echo "FAIL: $*"
-    rm -rf "$shots"; mkdir -p "$shots"; cp "$e2e_tmp"/*.png "$shots"/ 2>/dev/null
+    rm -rf "$shots"; mkdir -p "$shots"; cp "$e2e_tmp"/*.png "$e2e_tmp"/*.log "$shots"/ 2>/dev/null
     echo "screenshots kept in $shots"
     exit 1
 }
@@ -25,21 +27,26 @@ fail() {
 "$e2e_tmp/bin/Quaxel" >"$e2e_tmp/app.log" 2>&1 &
 app_pid=$!
 win=$(timeout 20 xdotool search --sync --class TQuaxelForm | head -n1) || fail "no window of class TQuaxelForm"
-sleep 1
+sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
-[[ "$WIDTH" == 377 && "$HEIGHT" == 461 ]] || fail "window is ${WIDTH}x$HEIGHT, not 377x461"
-xdotool mousemove $((X + 150)) $((Y + 5))
-xdotool windowfocus --sync "$win" 2>/dev/null
-# Screen coordinates of a point in the client area (inside the 1-pixel border).
-cx() { echo $((X + 1 + $1)); }
-cy() { echo $((Y + 1 + $1)); }
+s=$e2e_scale
+[[ "$WIDTH" == $((377 * s)) && "$HEIGHT" == $((461 * s)) ]] || fail "window is ${WIDTH}x$HEIGHT, not 377x461 at scale $s"
+xdotool mousemove $((X + 150 * s)) $((Y + 5 * s))
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null
+# Screen coordinates of a layout pixel of the client area (inside the 1-pixel border;
+# one-pixel lines stay one screen pixel wide at every scale, at the pixel's top left),
+# and a region WxH at X,Y of the client area.
+cx() { echo $((X + s * (1 + $1))); }
+cy() { echo $((Y + s * (1 + $1))); }
+region() { echo "$(($1 * s))x$(($2 * s))+$((X + s * (1 + $3)))+$((Y + s * (1 + $4)))"; }
 
-s=$(shot start)
-[[ $(pixel "$s" "$X" "$Y") == "#335EA8" ]] || fail "border is not the window colour"
-[[ $(pixel "$s" "$(cx 5)" "$(cy 200)") == "#D1E1FA" ]] || fail "tool column frame missing"
-[[ $(pixel "$s" "$(cx 300)" "$(cy 260)") == "#335EA8" ]] || fail "preview should be hidden before a game"
-field="201x402+$(cx 49)+$(cy 49)"
-preview="73x67+$(cx 266)+$(cy 202)"
+a=$(shot start)
+[[ $(pixel "$a" "$X" "$Y") == "#335EA8" ]] || fail "border is not the window colour"
+[[ $(pixel "$a" "$(cx 5)" "$(cy 200)") == "#D1E1FA" ]] || fail "tool column frame missing"
+[[ $(pixel "$a" "$(cx 300)" "$(cy 260)") == "#335EA8" ]] || fail "preview should be hidden before a game"
+field=$(region 201 402 49 49)
+preview=$(region 73 67 266 202)
+verloren=$(region 70 12 266 438) # below the level display
 
 xdotool key s
 sleep 0.8
@@ -67,6 +74,33 @@ xdotool key --delay 80 Left Left Left Left Left Left Down
 sleep 0.3
 c=$(shot moved)
 bottom_left_filled "$c" || fail "the arrows did not move the piece to the left wall"
+
+# The preview follows the pieces: over five landings it shows more than one picture.
+declare -A previews=()
+i=0
+for keys in "Right Right Right Down" "Down" "Left Left Down" "Right Right Right Right Down" "Down"; do
+    sleep 0.5
+    # shellcheck disable=SC2086
+    xdotool key --delay 60 $keys
+    sleep 0.4
+    i=$((i + 1))
+    p=$(shot "landed-$i")
+    previews[$(convert "$p" -crop "$preview" +repage -depth 8 rgb:- | md5sum | cut -c1-32)]=1
+done
+(( ${#previews[@]} > 1 )) || fail "the preview never changed over five landings"
+
+# A new game in the middle of one, with an arrow key right after S: the arrow acts on
+# the new game, which goes on (no "verloren!!!", the preview shown, the piece falling).
+for try in 1 2 3 4 5; do
+    xdotool key --delay 15 s Left
+    sleep 0.6
+    d=$(shot "new-game-$try")
+    has_colour "$d" "$verloren" "#00FFFF" && fail "new game $try was lost at once"
+    (( $(colours "$d" "$preview") > 1 )) || fail "new game $try shows no preview"
+    sleep 0.5
+    e=$(shot "new-game-$try-later")
+    same_region "$d" "$e" "$field" && fail "the piece of new game $try does not fall"
+done
 
 xdotool key p
 sleep 0.3

@@ -2,14 +2,23 @@
 # Sourced by end-to-end tests: starts a private Xvfb (display number chosen by the
 # server itself) and a private runtime folder, and stops both when the test ends.
 # Afterwards DISPLAY points at the new server.
+#
+# With E2E_DESKTOP=1 the server looks like a player's desktop instead of a bare X
+# server: a larger screen, the openbox window manager, the xcompmgr compositor and
+# QT_SCALE_FACTOR=${E2E_SCALE:-2}. The caller provides the sound server (run the test
+# under tests/services/with-pulseaudio.sh).
 
 e2e_tmp=$(mktemp -d)
 export XDG_RUNTIME_DIR=$e2e_tmp/run HOME=$e2e_tmp/home
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
+e2e_helpers=()
 
+screen_size=1024x768x24
+[[ "${E2E_DESKTOP:-0}" == 1 ]] && screen_size=1920x1200x24
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$e2e_tmp/xvfb.log" 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 "$screen_size" -nolisten tcp -noreset +extension Composite \
+    >"$e2e_tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
 read -r -t 20 -u "$displayfd" display
@@ -19,14 +28,33 @@ unset WAYLAND_DISPLAY
 
 e2e_cleanup() {
     [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null
+    for pid in "${e2e_helpers[@]}"; do kill "$pid" 2>/dev/null; done
     kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$e2e_tmp"
 }
 trap e2e_cleanup EXIT
 
+# How many screen pixels one pixel of the program's layout takes.
+e2e_scale=1
+if [[ "${E2E_DESKTOP:-0}" == 1 ]]; then
+    openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
+    e2e_helpers+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start"; exit 1; }
+    xcompmgr -n >"$e2e_tmp/xcompmgr.log" 2>&1 &
+    e2e_helpers+=($!)
+    e2e_scale=${E2E_SCALE:-2}
+    export QT_SCALE_FACTOR=$e2e_scale
+fi
+
 # Reads the colour of one screen pixel from a screenshot as #RRGGBB.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+# Whether a colour #RRGGBB occurs in a region WxH+X+Y of a screenshot.
+has_colour() { convert "$1" -crop "$2" +repage -depth 8 txt:- | grep -q "$3"; }
 # Number of different colours in a region WxH+X+Y of a screenshot.
 colours() { convert "$1" -crop "$2" +repage -unique-colors -depth 8 txt:- | grep -c '#'; }
 # Whether two screenshots differ inside a region.
