@@ -17,17 +17,34 @@ void HighScoreList::clear()
     rebuildLines();
 }
 
+namespace {
+
+// What the list shows and stores of a name: trimmed, with control characters inside it
+// (a line feed would make an extra line in the label, a CR would split the record)
+// turned into spaces.
+QByteArray cleanedName(const QByteArray &name)
+{
+    QByteArray clean = TrimmedText(name);
+    for (char &c : clean) {
+        if (IsBlankOrControl(c))
+            c = ' ';
+    }
+    return clean;
+}
+
+} // namespace
+
 void HighScoreList::loadPlainText(const QByteArray &plain)
 {
-    if (TrimmedText(plain).isEmpty()) {
-        clear();
+    // The list is exactly what the text holds: a place without a record of its own is
+    // empty, whatever it held before.
+    clear();
+    if (TrimmedText(plain).isEmpty())
         return;
-    }
 
     // Every CR ends a record; the first three records become the places' lines.
     // Text after the last CR is a record too: it is the third one when fewer than
     // three came before it, and is dropped like any further record otherwise.
-    // Places whose record is missing keep their line.
     int ended = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i < plain.size(); ++i) {
@@ -53,7 +70,7 @@ void HighScoreList::loadPlainText(const QByteArray &plain)
         const int score = record.first(separator).toInt(&isNumber);
         if (isNumber && score > 0) {
             HighScoreValues[i] = score;
-            HighScoreNames[i] = record.sliced(separator + 1);
+            HighScoreNames[i] = cleanedName(record.sliced(separator + 1));
         }
     }
 
@@ -94,15 +111,10 @@ int HighScoreList::placeFor(int finalScore) const
 
 QByteArray HighScoreList::plainTextWithNewRecord(int score, const QByteArray &name, int place) const
 {
-    QByteArray cleanName = TrimmedText(name);
+    // A CR inside the name would split the record, a NUL would make the file unreadable.
+    const QByteArray cleanName = cleanedName(name);
     if (cleanName.isEmpty() || place < 1 || place > Places)
         return {};
-    // A CR inside the name would split the record, a NUL would make the file unreadable:
-    // control characters inside the name become spaces.
-    for (char &c : cleanName) {
-        if (IsBlankOrControl(c))
-            c = ' ';
-    }
 
     std::array<QByteArray, Places> lines = HighScoreLines;
     for (int i = Places - 1; i >= place; --i)

@@ -15,8 +15,10 @@
 //   places are sorted, highest first, and bestenText() / punkteText() give the two
 //   label captions.
 // - At game over: placeFor(score) tells whether the score belongs in the list; if it
-//   does and the player enters a name, plainTextWithNewRecord() gives the plain text
-//   of the new file. The list itself is unchanged until that file is read again.
+//   does and the player enters a name, the services layer reads the file afresh into
+//   a second list (another program may have saved meanwhile), asks that list for the
+//   place again and takes plainTextWithNewRecord() as the new file's plain text. The
+//   window's list is unchanged until the file is read again.
 //
 // Places are numbered 1 (best) to 3.
 class HighScoreList
@@ -31,8 +33,10 @@ public:
     void clear();
 
     // Reads the plain text of the file: up to three records "score;name" separated
-    // by CR. Records without a positive score before their first ';' leave their
-    // place as it was; then the places are sorted, highest score first.
+    // by CR. The list then holds exactly what the text does: a missing record, or one
+    // without a positive score before its first ';', leaves its place empty. Control
+    // characters in a name become spaces, as when saving. The places are sorted,
+    // highest score first.
     void loadPlainText(const QByteArray &plain);
 
     // The place a final score earns (1..3), or NoPlace. A score equal to a listed one

@@ -1,18 +1,39 @@
 #include "highscorefile.h"
 
 #include "services/codepage.h"
+#include "services/texttrim.h"
 #include "services/utility.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
+
+namespace {
+
+// A save holds the lock for a few milliseconds; a lock this old belongs to a program
+// that hangs or died on another machine sharing the folder.
+constexpr int StaleLockMs = 10'000;
+// How long the player waits at most for another program's save; then this entry is lost
+// and the player is told.
+constexpr int LockWaitMs = 3'000;
+
+} // namespace
 
 HighScoreFile HighScoreFile::forProgram()
 {
-    const QString folder = chooseFolder(
-        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    return HighScoreFile(folder + QLatin1Char('/') + ProgramName() + QStringLiteral(".HSC"));
+    return inFolders(QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), ProgramName() + QStringLiteral(".HSC"));
+}
+
+HighScoreFile HighScoreFile::inFolders(const QString &programFolder, const QString &dataFolder, const QString &fileName)
+{
+    const QString folder = chooseFolder(programFolder, dataFolder);
+    const QString path = folder + QLatin1Char('/') + fileName;
+    if (folder == programFolder)
+        return HighScoreFile(path);
+    return HighScoreFile(path, programFolder + QLatin1Char('/') + fileName);
 }
 
 QString HighScoreFile::chooseFolder(const QString &programFolder, const QString &dataFolder)
@@ -27,7 +48,8 @@ QString HighScoreFile::chooseFolder(const QString &programFolder, const QString 
 
 void HighScoreFile::load(HighScoreList &list) const
 {
-    const std::optional<QByteArray> content = ReadTextFile(m_path);
+    const QString &source = m_formerPath.isEmpty() || QFileInfo::exists(m_path) ? m_path : m_formerPath;
+    const std::optional<QByteArray> content = ReadTextFile(source);
     QByteArray plain = content ? ScrambleText(*content) : QByteArray();
     // save() never writes a NUL (names are cleaned of control characters), so a NUL
     // means the file is not a list of ours.
@@ -36,12 +58,26 @@ void HighScoreFile::load(HighScoreList &list) const
     list.loadPlainText(plain);
 }
 
-bool HighScoreFile::save(const HighScoreList &list, int score, const QString &name, int place) const
+HighScoreFile::SaveResult HighScoreFile::save(int score, const QString &name) const
 {
-    const QByteArray plain = list.plainTextWithNewRecord(score, Cp1252::fromUnicode(name), place);
-    if (plain.isEmpty())
-        return false;
-    return WriteTextFile(m_path, ScrambleText(plain));
+    const QByteArray name8Bit = Cp1252::fromUnicode(name);
+    if (TrimmedText(name8Bit).isEmpty())
+        return SaveResult::Failed;
+
+    // Between reading the list and replacing the file no other program may save, or
+    // one of the two entries would be lost.
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(StaleLockMs);
+    if (!lock.tryLock(LockWaitMs))
+        return SaveResult::Failed;
+
+    HighScoreList current;
+    load(current);
+    const int place = current.placeFor(score);
+    if (place == HighScoreList::NoPlace)
+        return SaveResult::NoPlaceLeft;
+    const QByteArray plain = current.plainTextWithNewRecord(score, name8Bit, place);
+    return WriteTextFile(m_path, ScrambleText(plain)) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 QString bestenCaption(const HighScoreList &list)

@@ -9,22 +9,45 @@
 //
 // The main window keeps one HighScoreFile (forProgram()) next to its HighScoreList:
 // load() when the window is created and after every save(); save() when a finished
-// game has earned a place and the player entered a name. A false from save() means
-// the entry is lost and the window tells the player; the file then still holds the
-// old list, so the load() that follows shows no trace of the new entry.
+// game has earned a place in the list the window shows and the player entered a name.
+//
+// Several programs may share the file (a second start, two users of one writable
+// folder). save() therefore takes a lock file beside the list ("<list>.lock"), reads
+// the list afresh and puts the new entry where that list has a place for it, so that
+// entries saved by others meanwhile stay. Anything but Saved means the entry is not in
+// the file and the window tells the player; the load() that follows shows the file's
+// list as it is.
 class HighScoreFile
 {
 public:
-    explicit HighScoreFile(const QString &path)
+    enum class SaveResult {
+        Saved,
+        // The list read just before writing has no place for the score any more:
+        // another program saved better entries since the window's list was read.
+        NoPlaceLeft,
+        // Nothing written: a blank name, the lock was held elsewhere or could not be
+        // made, or the file could not be replaced (full disk, no permission).
+        Failed,
+    };
+
+    // path: where the list is written, and read from once it exists there.
+    // formerPath: where the list is read from while path holds none yet (empty: nowhere).
+    explicit HighScoreFile(const QString &path, const QString &formerPath = {})
         : m_path(path)
+        , m_formerPath(formerPath)
     { }
 
-    // The program's list: ProgramName() + ".HSC" in the folder chooseFolder() picks
-    // for the program's folder and the user's data folder.
+    // The program's list: ProgramName() + ".HSC", placed by inFolders() with the
+    // program's folder and the user's data folder.
     static HighScoreFile forProgram();
 
+    // The list named fileName in the folder chooseFolder() picks. When that is the data
+    // folder, a list beside the program is still read until the first save writes one
+    // into the data folder (the program's folder became read-only after it was made).
+    static HighScoreFile inFolders(const QString &programFolder, const QString &dataFolder, const QString &fileName);
+
     // The program's folder when the list can be written there, else the data folder,
-    // which is created if needed. Reading uses the same folder as writing.
+    // which is created if needed.
     static QString chooseFolder(const QString &programFolder, const QString &dataFolder);
 
     const QString &path() const { return m_path; }
@@ -33,14 +56,16 @@ public:
     // place, NUL bytes in its text) empties the list; nothing is reported.
     void load(HighScoreList &list) const;
 
-    // Writes the list with a new entry for score and name at place (1..3). The name is
-    // trimmed; characters that Windows-1252 lacks become '?'. False when nothing was
-    // written: a blank name, a place outside 1..3, or the file could not be replaced.
-    // The list itself is unchanged; load() brings the new entry in.
-    bool save(const HighScoreList &list, int score, const QString &name, int place) const;
+    // Writes the list read afresh from the file with a new entry for score and name at
+    // the place that list gives the score: equal scores go above, the old third drops
+    // out. The name is trimmed; characters that Windows-1252 lacks become '?'. Waits a
+    // few seconds at most for another program's lock; a lock left behind by a program
+    // that died is taken over.
+    SaveResult save(int score, const QString &name) const;
 
 private:
     QString m_path;
+    QString m_formerPath;
 };
 
 // Captions of lb_bester and lb_punkte for the list, names decoded from Windows-1252.

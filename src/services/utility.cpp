@@ -16,6 +16,8 @@
 
 #include <vector>
 
+#include <unistd.h>
+
 QString DownloadCategory;
 
 namespace {
@@ -61,9 +63,14 @@ bool WriteTextFile(const QString &path, const QByteArray &text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(text + "\r\n") != text.size() + 2)
+    // QSaveFile buffers the text, and commit() renames the new file into place even
+    // when flushing that buffer or syncing it failed (a full disk): it would replace
+    // the old list with an empty file. So the text must be on disk before commit().
+    if (file.write(text + "\r\n") != text.size() + 2 || !file.flush() || ::fsync(file.handle()) != 0) {
+        file.cancelWriting();
         return false;
-    return file.commit();
+    }
+    return file.commit() && file.error() == QFileDevice::NoError;
 }
 
 QString ProgramName()

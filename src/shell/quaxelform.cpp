@@ -411,16 +411,27 @@ void TQuaxelForm::SpielAus()
     const int final = LabScore->text().toInt();
     if (final <= 0)
         return;
-    const int place = m_highScores.placeFor(final);
-    if (place == HighScoreList::NoPlace)
+    if (m_highScores.placeFor(final) == HighScoreList::NoPlace)
         return;
     const QString name = TrimmedText(ExecuteTextEntry(QStringLiteral("PUNKTE")));
     if (name.isEmpty())
         return;
-    if (!m_highScoreFile.save(m_highScores, m_game.state().Score, name, place))
+    // The file may have changed since the list was shown (another Quaxel saved): the
+    // entry goes where the file's list has a place for it, if it still has one.
+    switch (m_highScoreFile.save(m_game.state().Score, name)) {
+    case HighScoreFile::SaveResult::Saved:
+        break;
+    case HighScoreFile::SaveResult::NoPlaceLeft:
+        ::InfoMessage(QStringLiteral("Die Bestenliste wurde inzwischen von einem anderen Spiel geändert.\r\n"
+                                     "Für %1 ist darin leider kein Platz mehr frei.")
+                          .arg(name));
+        break;
+    case HighScoreFile::SaveResult::Failed:
         ::InfoMessage(QStringLiteral("Die Bestenliste konnte nicht gespeichert werden.\r\n"
                                      "Der Eintrag für %1 ist leider verloren.")
                           .arg(name));
+        break;
+    }
     LoadHighScore();
 }
 

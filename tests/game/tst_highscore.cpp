@@ -65,12 +65,53 @@ private slots:
         QTest::newRow("record without semicolon") << QByteArray("300Anna\r200 Ben\r100") << empty;
         QTest::newRow("score beyond 32 bits") << QByteArray("99999999999;Gierig\r0;\r0;") << empty;
         QTest::newRow("garbage bytes") << QByteArray("\x80\xff\x01\x02\xfe;\x8d") << empty;
+        // A foreign file's name must not break the label into extra lines.
+        QTest::newRow("line feed inside a name becomes a space")
+            << QByteArray("300;An\nna\r0;\r0;") << QByteArray("300:An na | 0: | 0:");
+        QTest::newRow("control characters inside a name become spaces") << QByteArray("300;A\tB\x01"
+                                                                                      "C\x1f"
+                                                                                      "D\r0;\r0;")
+                                                                        << QByteArray("300:A B C D | 0: | 0:");
+        QTest::newRow("control characters around a name go")
+            << QByteArray("300;\n\tAnna\x01 \r200;\x02\r0;") << QByteArray("300:Anna | 200: | 0:");
     }
     void readingPlainTextFillsSortedPlaces()
     {
         QFETCH(QByteArray, plain);
         QFETCH(QByteArray, expected);
         QCOMPARE(places(listFrom(plain)), expected);
+    }
+
+    // The window reads the file into the same list again after every save; what the
+    // list held before must not show through places the file leaves out.
+    void readingAgainGivesExactlyWhatTheTextHolds_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("plain");
+
+        QTest::newRow("one record, read twice") << QByteArray("300;Anna") << QByteArray("300;Anna");
+        QTest::newRow("two records, read twice") << QByteArray("300;Anna\r200;Ben") << QByteArray("300;Anna\r200;Ben");
+        QTest::newRow("one record after a full list") << FullList << QByteArray("150;Dora");
+        QTest::newRow("two records after a full list") << FullList << QByteArray("150;Dora\r50;Emil");
+        QTest::newRow("records without a score after a full list") << FullList << QByteArray("0;\rx;Emil\r-3;Fritz");
+        QTest::newRow("empty text after a full list") << FullList << QByteArray();
+    }
+    void readingAgainGivesExactlyWhatTheTextHolds()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, plain);
+        HighScoreList list = listFrom(before);
+        list.loadPlainText(plain);
+        QCOMPARE(places(list), places(listFrom(plain)));
+        QCOMPARE(list, listFrom(plain));
+    }
+
+    void aListReadAgainStillOffersItsFreePlace()
+    {
+        HighScoreList list = listFrom("300;Anna\r200;Ben");
+        list.loadPlainText("300;Anna\r200;Ben");
+        QCOMPARE(places(list), QByteArray("300:Anna | 200:Ben | 0:"));
+        QCOMPARE(list.placeFor(10), 3);
     }
 
     void linesAreRebuiltFromTheSortedPlaces()

@@ -3,10 +3,15 @@
 #include "services/codepage.h"
 #include "services/utility.h"
 
+#include "privatemounts.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +50,10 @@ bool runningAsRoot()
     return ::geteuid() == 0;
 }
 
+// The test binary started with this argument takes the lock file given after it and
+// dies without giving it back.
+constexpr char DieHoldingLock[] = "--die-holding-lock";
+
 } // namespace
 
 class TestHighScoreFile : public QObject
@@ -61,7 +70,7 @@ private slots:
         QCOMPARE(punkteCaption(before), QStringLiteral("\r\nPunkte:\r\n\r\n\r\n"));
         QCOMPARE(before.placeFor(150), 1);
 
-        QVERIFY(f.file.save(before, 150, QStringLiteral("  Anna "), 1));
+        QCOMPARE(f.file.save(150, QStringLiteral("  Anna ")), HighScoreFile::SaveResult::Saved);
 
         const QByteArray stored = f.bytes();
         QVERIFY(stored.endsWith("\r\n"));
@@ -141,7 +150,7 @@ private slots:
         const int place = before.placeFor(score);
         QVERIFY(place != HighScoreList::NoPlace);
 
-        QVERIFY(f.file.save(before, score, name, place));
+        QCOMPARE(f.file.save(score, name), HighScoreFile::SaveResult::Saved);
 
         const HighScoreList after = f.loaded();
         QCOMPARE(after.value(place), score);
@@ -162,7 +171,7 @@ private slots:
         f.writePlain(FullList);
         const QByteArray before = f.bytes();
 
-        QVERIFY(!f.file.save(f.loaded(), 400, name, 1));
+        QCOMPARE(f.file.save(400, name), HighScoreFile::SaveResult::Failed);
 
         QCOMPARE(f.bytes(), before);
     }
@@ -235,12 +244,172 @@ private slots:
         file.load(list);
         const HighScoreList before = list;
 
-        const bool saved = file.save(list, 500, QStringLiteral("Dora"), 1);
+        const HighScoreFile::SaveResult saved = file.save(500, QStringLiteral("Dora"));
         file.load(list);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-        QVERIFY(!saved);
+        QCOMPARE(saved, HighScoreFile::SaveResult::Failed);
         QCOMPARE(list, before);
+    }
+
+    // Two programs, each showing the list as it was when it last read it, save one after
+    // the other: the second must not write back its old list over the first one's entry.
+    void twoProgramsSavingKeepBothEntries_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("firstScore");
+        QTest::addColumn<int>("secondScore");
+        QTest::addColumn<HighScoreFile::SaveResult>("secondResult");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("both enter an empty list") << QByteArray() << 300 << 200 << HighScoreFile::SaveResult::Saved
+                                                  << QByteArray("300;Erster\r200;Zweiter\r0;");
+        QTest::newRow("the second is better") << QByteArray() << 200 << 300 << HighScoreFile::SaveResult::Saved
+                                              << QByteArray("300;Zweiter\r200;Erster\r0;");
+        QTest::newRow("an equal score goes above the first one")
+            << FullList << 250 << 250 << HighScoreFile::SaveResult::Saved
+            << QByteArray("300;Anna\r250;Zweiter\r250;Erster");
+        QTest::newRow("the first one pushed out the third the second would have beaten")
+            << FullList << 250 << 150 << HighScoreFile::SaveResult::NoPlaceLeft
+            << QByteArray("300;Anna\r250;Erster\r200;Ben");
+    }
+    void twoProgramsSavingKeepBothEntries()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(int, firstScore);
+        QFETCH(int, secondScore);
+        QFETCH(HighScoreFile::SaveResult, secondResult);
+        QFETCH(QByteArray, expected);
+        Fixture f;
+        if (!plain.isEmpty())
+            f.writePlain(plain);
+        const HighScoreFile first(f.path);
+        const HighScoreFile second(f.path);
+        HighScoreList firstShows;
+        HighScoreList secondShows;
+        first.load(firstShows);
+        second.load(secondShows);
+        QVERIFY(firstShows.placeFor(firstScore) != HighScoreList::NoPlace);
+        QVERIFY(secondShows.placeFor(secondScore) != HighScoreList::NoPlace);
+
+        QCOMPARE(first.save(firstScore, QStringLiteral("Erster")), HighScoreFile::SaveResult::Saved);
+        const QByteArray afterFirst = f.bytes();
+        QCOMPARE(second.save(secondScore, QStringLiteral("Zweiter")), secondResult);
+
+        QCOMPARE(ScrambleText(f.bytes()), expected);
+        if (secondResult != HighScoreFile::SaveResult::Saved)
+            QCOMPARE(f.bytes(), afterFirst);
+    }
+
+    void aLockHeldByAnotherProgramFailsTheSaveAfterABoundedWait()
+    {
+        Fixture f;
+        f.writePlain(FullList);
+        const QByteArray before = f.bytes();
+        QLockFile other(f.path + QStringLiteral(".lock"));
+        QVERIFY(other.tryLock(0));
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Failed);
+        // The player waits a few seconds at most, never for good.
+        QVERIFY2(clock.elapsed() < 20'000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(f.bytes(), before);
+
+        other.unlock();
+        QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
+        QCOMPARE(f.loaded().name(1), QByteArray("Dora"));
+        QVERIFY(!QFileInfo::exists(f.path + QStringLiteral(".lock")));
+    }
+
+    void aLockLeftByAProgramThatDiedIsTakenOver()
+    {
+        Fixture f;
+        f.writePlain(FullList);
+        const QString lockPath = f.path + QStringLiteral(".lock");
+        QProcess dying;
+        dying.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(DieHoldingLock), lockPath });
+        QVERIFY(dying.waitForFinished(30'000));
+        QCOMPARE(dying.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(lockPath));
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
+        // Taken over at once, not after the wait for a live program.
+        QVERIFY2(clock.elapsed() < 2'000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(ScrambleText(f.bytes()), QByteArray("400;Dora\r300;Anna\r200;Ben"));
+    }
+
+    // Measured before: QSaveFile renamed an empty file over the list when its buffered
+    // text could not be written.
+    void aFullDiskKeepsTheOldListByteForByte_data()
+    {
+        QTest::addColumn<int>("freePages");
+        QTest::newRow("no room at all") << 0;
+        QTest::newRow("room for the lock file only") << 1;
+    }
+    void aFullDiskKeepsTheOldListByteForByte()
+    {
+        if (!PrivateMounts::inChild())
+            return PrivateMounts::runChild();
+        QFETCH(int, freePages);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        PrivateMounts::Tmpfs disk(dir.path(), "size=64k");
+        if (!disk.isMounted())
+            QSKIP("cannot mount a tmpfs in the private mount namespace");
+        const HighScoreFile file(dir.filePath(QStringLiteral("Quaxel.HSC")));
+        QCOMPARE(file.save(300, QStringLiteral("Anna")), HighScoreFile::SaveResult::Saved);
+        QCOMPARE(file.save(200, QStringLiteral("Ben")), HighScoreFile::SaveResult::Saved);
+        QFile list(file.path());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray before = list.readAll();
+        list.close();
+
+        PrivateMounts::fill(dir.filePath(QStringLiteral("füllung")), freePages);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Failed);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), before);
+        // Neither the lock file nor a half-written new list is left behind.
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        QCOMPARE(files, QStringList({ QStringLiteral("Quaxel.HSC"), QStringLiteral("füllung") }));
+    }
+
+    // The program's folder became read-only after the list was made there: the list is
+    // shown still, and the next save carries it into the data folder.
+    void aListBesideAReadOnlyProgramFolderIsStillRead()
+    {
+        if (!PrivateMounts::inChild())
+            return PrivateMounts::runChild();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("programm"));
+        const QString data = dir.filePath(QStringLiteral("daten/Quaxel"));
+        QVERIFY(QDir().mkpath(program));
+        PrivateMounts::Tmpfs programDisk(program, "size=64k");
+        if (!programDisk.isMounted())
+            QSKIP("cannot mount a tmpfs in the private mount namespace");
+        const QString beside = program + QStringLiteral("/Quaxel.HSC");
+        QVERIFY(WriteTextFile(beside, ScrambleText(FullList)));
+        QVERIFY(programDisk.makeReadOnly());
+
+        const HighScoreFile file = HighScoreFile::inFolders(program, data, QStringLiteral("Quaxel.HSC"));
+        QCOMPARE(file.path(), data + QStringLiteral("/Quaxel.HSC"));
+        HighScoreList shown;
+        file.load(shown);
+        QCOMPARE(shown.value(1), 300);
+        QCOMPARE(shown.name(3), QByteArray("Carl"));
+
+        QCOMPARE(file.save(250, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
+        file.load(shown);
+        QCOMPARE(shown.name(2), QByteArray("Dora"));
+        QCOMPARE(shown.name(3), QByteArray("Ben"));
+        QCOMPARE(ScrambleText(ReadTextFile(beside).value_or("")), FullList);
     }
 
     void listLivesBesideTheProgramWhenThatFolderIsWritable()
@@ -288,5 +457,17 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHighScoreFile)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], DieHoldingLock) == 0) {
+        QLockFile lock(QString::fromLocal8Bit(argv[2]));
+        if (!lock.lock())
+            return 1;
+        ::_exit(0);
+    }
+    TestHighScoreFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_highscorefile.moc"

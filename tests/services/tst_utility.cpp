@@ -1,6 +1,8 @@
 #include "services/codepage.h"
 #include "services/utility.h"
 
+#include "privatemounts.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
@@ -232,6 +234,27 @@ private slots:
         if (written)
             QSKIP("This user writes without permission (root)");
         QCOMPARE(fileContent(path), QByteArray("old"));
+    }
+
+    // Measured before: QSaveFile renamed an empty file over the old one and reported
+    // success when its buffered text could not be written.
+    void aFullDiskGivesFalseAndKeepsTheOldFile()
+    {
+        if (!PrivateMounts::inChild())
+            return PrivateMounts::runChild();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        PrivateMounts::Tmpfs disk(dir.path(), "size=64k");
+        if (!disk.isMounted())
+            QSKIP("cannot mount a tmpfs in the private mount namespace");
+        const QString path = dir.filePath(QStringLiteral("list.HSC"));
+        QVERIFY(WriteTextFile(path, "old"));
+        PrivateMounts::fill(dir.filePath(QStringLiteral("filler")), 0);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(WriteTextFile(path, "new"), false);
+        QCOMPARE(fileContent(path), QByteArray("old\r\n"));
     }
 
     void programNameDropsFolderAndLastExtension_data()

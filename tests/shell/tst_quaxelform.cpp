@@ -392,7 +392,8 @@ private slots:
 
     void highScoreLabelsShowTheList()
     {
-        QVERIFY(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(HighScoreList(), 300, QStringLiteral("Anna"), 1));
+        QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
+            HighScoreFile::SaveResult::Saved);
         m_form->LoadHighScore();
         QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nAnna\r\n\r\n"));
         QCOMPARE(m_form->caption("lb_punkte"), QStringLiteral("\r\nPunkte:\r\n300\r\n\r\n"));
@@ -435,16 +436,37 @@ private slots:
         QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nJürgen\r\n\r\n"));
     }
 
-    void aFailedSaveIsToldAndTheOldListStays()
+    void anEntryThatIsNotSavedIsTold_data()
     {
-        // A folder where the file should be: nothing can be written.
-        QVERIFY(QDir(m_dir.path()).mkpath("blocked.HSC"));
-        m_form->setHighScoreFile(HighScoreFile(m_dir.filePath("blocked.HSC")));
-        m_form->LoadHighScore();
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("best");
+
+        QTest::newRow("the file cannot be written")
+            << QStringLiteral("blocked") << QStringLiteral("Bestenliste konnte nicht gespeichert werden") << 0;
+        QTest::newRow("another program filled the list meanwhile")
+            << QStringLiteral("filled") << QStringLiteral("Für Ben ist darin leider kein Platz mehr frei") << 500;
+    }
+    void anEntryThatIsNotSavedIsTold()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, notice);
+        QFETCH(int, best);
+        if (setup == QLatin1String("blocked")) {
+            // A folder where the file should be: nothing can be written.
+            QVERIFY(QDir(m_dir.path()).mkpath("blocked.HSC"));
+            m_form->setHighScoreFile(HighScoreFile(m_dir.filePath("blocked.HSC")));
+            m_form->LoadHighScore();
+        } else {
+            // The window shows an empty list; another Quaxel saves three better entries.
+            const HighScoreFile other(m_dir.filePath("Quaxel.HSC"));
+            for (const int score : { 500, 400, 300 })
+                QCOMPARE(other.save(score, QStringLiteral("Anna")), HighScoreFile::SaveResult::Saved);
+        }
         qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(QStringLiteral("120"));
         m_form->game().state().Score = 120;
 
-        QString notice;
+        QString shown;
         std::function<void()> answer = [&] {
             QWidget *dialog = activeDialog();
             if (!dialog) {
@@ -459,13 +481,15 @@ private slots:
             }
             const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
             for (const QLabel *l : labels)
-                notice += l->text();
+                shown += l->text();
             QTest::keyClick(dialog, Qt::Key_Return);
         };
         later(0, answer);
         m_form->SpielAus();
-        QVERIFY2(notice.contains(QStringLiteral("Bestenliste konnte nicht gespeichert werden")), qPrintable(notice));
-        QCOMPARE(m_form->highScores().value(1), 0);
+        QVERIFY2(shown.contains(notice), qPrintable(shown));
+        // The labels show the file's list as it is.
+        QCOMPARE(m_form->highScores().value(1), best);
+        QVERIFY(!m_form->caption("lb_bester").contains(QStringLiteral("Ben")));
     }
 
 private:
