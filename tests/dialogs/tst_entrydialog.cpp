@@ -7,13 +7,16 @@
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/statictext.h"
+#include "services/qttexts.h"
 #include "services/utility.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTestEventList>
 
@@ -405,6 +408,36 @@ private slots:
             QVERIFY(dialog->isVisible());
             QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
         });
+    }
+
+    // Must come after the tests that need no translation: it stays installed.
+    void theNameFieldMenuSpeaksGerman()
+    {
+        const auto menuTexts = [] {
+            QStringList texts;
+            enter(QStringLiteral("PUNKTE"), [&texts](TEingabeForm *dialog) {
+                const std::unique_ptr<QMenu> menu(dialog->edt_name->createStandardContextMenu());
+                for (const QAction *action : menu->actions()) {
+                    // The text without its shortcut.
+                    if (!action->isSeparator())
+                        texts.append(action->text().section(QLatin1Char('\t'), 0, 0));
+                }
+                QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
+            });
+            return texts;
+        };
+
+        // Without the translation file nothing breaks; Qt keeps its own texts.
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        QCOMPARE(InstallGermanQtTexts(empty.path()), false);
+        QCOMPARE(menuTexts().value(0), QStringLiteral("&Undo"));
+
+        QVERIFY(InstallGermanQtTexts());
+        QCOMPARE(menuTexts(),
+            QStringList({ QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
+                QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"), QStringLiteral("Einf&ügen"),
+                QStringLiteral("Löschen"), QStringLiteral("Alles auswählen") }));
     }
 };
 
