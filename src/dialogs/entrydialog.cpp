@@ -6,10 +6,10 @@
 #include "dialogs/fonts.h"
 #include "dialogs/gradientbutton.h"
 #include "dialogs/statictext.h"
-#include "services/texttrim.h"
 #include "dialogs/windowdrag.h"
 #include "services/codepage.h"
 #include "services/foreground.h"
+#include "services/texttrim.h"
 #include "services/utility.h"
 
 #include <QComboBox>
@@ -347,7 +347,12 @@ bool TEingabeForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::MouseButtonPress && (watched == Shader0 || watched == lb_hs)) {
-        FormMouseDown(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
+        auto *press = static_cast<QMouseEvent *>(event);
+        // A press that a control on the panel leaves unhandled (the second text line, the
+        // right button on a button) comes up to the panel; only the panel's free area and
+        // the prompt move the dialog.
+        if (watched == lb_hs || !Shader0->childAt(press->position().toPoint()))
+            FormMouseDown(static_cast<QWidget *>(watched), press);
         return true;
     }
     return QDialog::eventFilter(watched, event);

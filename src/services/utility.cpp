@@ -126,7 +126,8 @@ void FitMainWindowToMonitor()
     QWidget *window = MainWindow();
     if (!window || !window->screen())
         return;
-    const ScaleRatio ratio = FitRatio(window->screen()->availableGeometry().size(), window->size());
+    // The whole monitor, panels and task bars included.
+    const ScaleRatio ratio = FitRatio(window->screen()->geometry().size(), window->size());
 
     // Fonts are taken before anything changes, so that a control that inherits its
     // parent's font is not scaled twice. The window's own font is always scaled; the

@@ -52,7 +52,7 @@ QWidget *MainWindow();
 void BringApplicationToFront();
 
 // Scales the main window, its controls and fonts by the smaller of the ratios
-// monitor size : window size, then maximises it.
+// monitor size : window size (the whole monitor, not its work area), then maximises it.
 void FitMainWindowToMonitor();
 
 // The fraction FitMainWindowToMonitor scales by: monitor height : window height when the

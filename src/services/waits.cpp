@@ -1,5 +1,7 @@
 #include "waits.h"
 
+#include "keystamps.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -7,27 +9,20 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <optional>
-
 namespace {
 
-// Sees every key and mouse event before its receiver. Key events whose time stamp is
-// at or before the mark of the last flush are dropped.
-//
-// Queued events cannot be inspected before they are delivered, so the mark is the time
-// stamp of the latest input event seen plus the time that has passed since it was seen:
-// every key event that the window system produced before the flush carries a time
-// stamp at or below it.
+// Sees every key and mouse event before its receiver and drops the key events that
+// were queued before the last flush (the rule is KeyStampMark's).
 class KeyboardQueue : public QObject
 {
 public:
-    using QObject::QObject;
-
-    void flush()
+    explicit KeyboardQueue(QObject *parent)
+        : QObject(parent)
     {
-        if (m_seen)
-            m_mark = m_lastStamp + quint64(m_sinceLast.elapsed());
+        m_clock.start();
     }
+
+    void flush() { m_stamps.flush(m_clock.elapsed()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -37,11 +32,9 @@ protected:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride: {
             const quint64 stamp = static_cast<QInputEvent *>(event)->timestamp();
-            if (stamp == 0)
-                break; // made by the program itself
-            if (m_mark && stamp <= *m_mark)
+            // Stamp 0: made by the program itself, never thrown away.
+            if (stamp != 0 && m_stamps.keyEvent(stamp, m_clock.elapsed()))
                 return true;
-            note(stamp);
             break;
         }
         case QEvent::MouseButtonPress:
@@ -49,7 +42,7 @@ protected:
         case QEvent::MouseMove: {
             const quint64 stamp = static_cast<QInputEvent *>(event)->timestamp();
             if (stamp != 0)
-                note(stamp);
+                m_stamps.inputEvent(stamp, m_clock.elapsed());
             break;
         }
         default:
@@ -59,19 +52,8 @@ protected:
     }
 
 private:
-    void note(quint64 stamp)
-    {
-        if (!m_seen || stamp >= m_lastStamp) {
-            m_lastStamp = stamp;
-            m_sinceLast.start();
-            m_seen = true;
-        }
-    }
-
-    bool m_seen = false;
-    quint64 m_lastStamp = 0;
-    QElapsedTimer m_sinceLast;
-    std::optional<quint64> m_mark;
+    QElapsedTimer m_clock;
+    KeyStampMark m_stamps;
 };
 
 QPointer<KeyboardQueue> s_queue;

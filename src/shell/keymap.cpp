@@ -4,6 +4,14 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+// Key codes (X11, and Wayland's alike) of the main keyboard's digit row: 1 ... 9, then 0.
+constexpr quint32 DigitRowFirst = 10;
+constexpr quint32 DigitRowLast = 19;
+
+} // namespace
+
 quint16 VirtualKey(const QKeyEvent &event)
 {
     const int key = event.key();
@@ -11,6 +19,12 @@ quint16 VirtualKey(const QKeyEvent &event)
         const int digit = key - Qt::Key_0;
         return quint16((event.modifiers() & Qt::KeypadModifier) ? 96 + digit : 48 + digit);
     }
+    // A key of the digit row is its digit whatever the layout and Shift put on it: with
+    // Shift a German layout gives '"', '$', '&', '(' for 2, 4, 6, 8 (a US layout '@',
+    // '$', '^', '*'), and a French layout has the digits on the shifted level only.
+    const quint32 scanCode = event.nativeScanCode();
+    if (scanCode >= DigitRowFirst && scanCode <= DigitRowLast && !(event.modifiers() & Qt::KeypadModifier))
+        return quint16(48 + (scanCode - DigitRowFirst + 1) % 10);
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return quint16(key); // Qt's letter keys are the ASCII capitals, as the codes are
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)

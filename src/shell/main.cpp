@@ -1,6 +1,7 @@
 #include "quaxelform.h"
 
 #include "dialogs/fonts.h"
+#include "services/qttexts.h"
 #include "x11windowclass.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
+    InstallGermanQtTexts();
     RegisterProgramFonts();
 
     TQuaxelForm form;

@@ -7,15 +7,20 @@
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/statictext.h"
+#include "services/qttexts.h"
 #include "services/utility.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTestEventList>
+
+#include <map>
 
 Q_DECLARE_METATYPE(EntryMode)
 
@@ -358,6 +363,81 @@ private slots:
             QVERIFY(dialog->isVisible());
             QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
         });
+    }
+
+    // The prompt is dragged in draggingMovesTheDialog.
+    void onlyTheBackgroundAndThePromptMoveTheDialog_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("moves");
+        const int left = int(Qt::LeftButton);
+        const int right = int(Qt::RightButton);
+        QTest::newRow("panel background, left") << "Shader0" << QPoint(5, 150) << left << true;
+        QTest::newRow("panel background, right") << "Shader0" << QPoint(270, 150) << right << true;
+        QTest::newRow("second text line, left") << "lb_1" << QPoint(10, 10) << left << false;
+        QTest::newRow("second text line, right") << "lb_1" << QPoint(10, 10) << right << false;
+        QTest::newRow("ok button, right") << "btn_ok" << QPoint(10, 10) << right << false;
+        QTest::newRow("cancel button, middle") << "btn_cancel" << QPoint(10, 10) << int(Qt::MiddleButton) << false;
+    }
+    void onlyTheBackgroundAndThePromptMoveTheDialog()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(QPoint, at);
+        QFETCH(int, button);
+        QFETCH(bool, moves);
+        enter(QStringLiteral("PUNKTE"), [&](TEingabeForm *dialog) {
+            const std::map<QString, QWidget *> targets = { { "Shader0", dialog->Shader0 }, { "lb_1", dialog->lb_1 },
+                { "btn_ok", dialog->btn_ok }, { "btn_cancel", dialog->btn_cancel } };
+            QWidget *target = targets.at(pressed);
+            QCOMPARE(target->childAt(at), nullptr);
+            const QPoint start = dialog->pos();
+            const QPoint delta(12, -20);
+            QTest::mousePress(target, Qt::MouseButton(button), {}, at);
+            QCOMPARE(QGuiApplication::overrideCursor() != nullptr, moves && button == int(Qt::LeftButton));
+            QTest::mouseMove(target, at + delta);
+            if (moves) {
+                QTRY_COMPARE(dialog->pos(), start + delta);
+            } else {
+                QTest::qWait(50);
+                QCOMPARE(dialog->pos(), start);
+            }
+            QTest::mouseRelease(target, Qt::MouseButton(button), {}, at + delta);
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
+        });
+    }
+
+    // Must come after the tests that need no translation: it stays installed.
+    void theNameFieldMenuSpeaksGerman()
+    {
+        const auto menuTexts = [] {
+            QStringList texts;
+            enter(QStringLiteral("PUNKTE"), [&texts](TEingabeForm *dialog) {
+                const std::unique_ptr<QMenu> menu(dialog->edt_name->createStandardContextMenu());
+                for (const QAction *action : menu->actions()) {
+                    // The text without its shortcut.
+                    if (!action->isSeparator())
+                        texts.append(action->text().section(QLatin1Char('\t'), 0, 0));
+                }
+                QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
+            });
+            return texts;
+        };
+
+        // Without the translation file nothing breaks; Qt keeps its own texts.
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        QCOMPARE(InstallGermanQtTexts(empty.path()), false);
+        QCOMPARE(menuTexts().value(0), QStringLiteral("&Undo"));
+
+        QVERIFY(InstallGermanQtTexts());
+        QCOMPARE(menuTexts(),
+            QStringList({ QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
+                QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"), QStringLiteral("Einf&ügen"),
+                QStringLiteral("Löschen"), QStringLiteral("Alles auswählen") }));
     }
 };
 

@@ -59,21 +59,30 @@ same_region "$a" "$b" "$field" && fail "the piece does not fall"
 # Six steps left bring any piece to the left wall (every shape has a cell in its box's
 # first column); dropped there, it fills a cell of column 0 near the floor, which the
 # piece would never reach without the arrows.
-bottom_left_filled() {
+bottom_filled() {
     local r colour
     for r in 16 17 18 19; do
-        colour=$(pixel "$1" "$(cx $((48 + 11)))" "$(cy $((48 + 20 * r + 11)))")
+        colour=$(pixel "$1" "$(cx $((48 + 20 * $2 + 11)))" "$(cy $((48 + 20 * r + 11)))")
         case "$colour" in
             "#00FFFF"|"#0000FF"|"#FFFF00"|"#FF00FF"|"#FF0000"|"#800000"|"#C0C0C0"|"#008080"|"#A6CAF0") return 0 ;;
         esac
     done
     return 1
 }
+bottom_left_filled() { bottom_filled "$1" 0; }
 bottom_left_filled "$b" && fail "column 0 is filled before any move"
 xdotool key --delay 80 Left Left Left Left Left Left Down
 sleep 0.3
 c=$(shot moved)
 bottom_left_filled "$c" || fail "the arrows did not move the piece to the left wall"
+
+# The digits of the main keyboard move the same way, also with Shift ('^' and '@' on
+# this server's US layout): the next piece to the right wall and dropped there.
+bottom_filled "$c" 9 && fail "column 9 is filled before the piece went right"
+xdotool key --delay 80 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+2
+sleep 0.3
+c2=$(shot shifted-digits)
+bottom_filled "$c2" 9 || fail "Shift+6 and Shift+2 did not move the piece to the right wall"
 
 # The preview follows the pieces: over five landings it shows more than one picture.
 declare -A previews=()

@@ -429,7 +429,7 @@ private slots:
         inheriting->setGeometry(0, 0, 375, 459);
         QWidget *nested = new QWidget(inheriting);
         nested->setGeometry(10, 20, 100, 50);
-        QCOMPARE(window.screen()->availableGeometry().size(), QSize(800, 800));
+        QCOMPARE(window.screen()->geometry().size(), QSize(800, 800));
 
         SetMainWindow(&window);
         FitMainWindowToMonitor();

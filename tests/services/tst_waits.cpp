@@ -121,6 +121,25 @@ private slots:
         QCOMPARE(r.seen.back(), (S { QEvent::KeyPress, 100000 }));
     }
 
+    void keysAreHandledAgainAfterTheWindowSystemClockWraps()
+    {
+        // X11 stamps are milliseconds on a 32-bit clock, which wraps after 49.7 days.
+        constexpr quint64 wrap = quint64(1) << 32;
+        Recorder r;
+        QCoreApplication::sendEvent(&r, std::unique_ptr<QKeyEvent>(key(QEvent::KeyPress, wrap - 16)).get());
+        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, wrap - 12)); // a repeat from before the flush
+        QThread::msleep(20); // the flush happens past the wrap
+        FlushKeyboardMessages();
+        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 2000)); // pressed after the flush
+        QCoreApplication::processEvents();
+        QCoreApplication::sendEvent(&r, std::unique_ptr<QKeyEvent>(key(QEvent::KeyPress, 2001)).get());
+
+        using S = Recorder::Seen;
+        QCOMPARE(r.seen,
+            (std::vector<S> {
+                { QEvent::KeyPress, wrap - 16 }, { QEvent::KeyPress, 2000 }, { QEvent::KeyPress, 2001 } }));
+    }
+
     // Must stay last: after quit() every nested QEventLoop of this process returns at once.
     void waitEndsOnTimeAfterQuit()
     {

@@ -195,6 +195,59 @@ private slots:
         QCOMPARE(int(VirtualKey(event)), code);
     }
 
+    // Key events as an X server delivers them: the layout's character for the key's
+    // level, and the key code of the key itself.
+    void shiftedDigitKeysKeepTheirDigitCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<uint>("keyCode");
+        QTest::addColumn<int>("code");
+        const int shift = int(Qt::ShiftModifier);
+        const int keypad = int(Qt::KeypadModifier);
+        QTest::newRow("German Shift+2 gives '\"'") << int(Qt::Key_QuoteDbl) << shift << 11u << 50;
+        QTest::newRow("German Shift+4 gives '$'") << int(Qt::Key_Dollar) << shift << 13u << 52;
+        QTest::newRow("German Shift+6 gives '&'") << int(Qt::Key_Ampersand) << shift << 15u << 54;
+        QTest::newRow("German Shift+8 gives '('") << int(Qt::Key_ParenLeft) << shift << 17u << 56;
+        QTest::newRow("US Shift+2 gives '@'") << int(Qt::Key_At) << shift << 11u << 50;
+        QTest::newRow("US Shift+8 gives '*'") << int(Qt::Key_Asterisk) << shift << 17u << 56;
+        QTest::newRow("Shift+0 at the row's end") << int(Qt::Key_Equal) << shift << 19u << 48;
+        QTest::newRow("French 2 without Shift gives 'e acute'") << int(Qt::Key_Eacute) << 0 << 11u << 50;
+        QTest::newRow("plain 8") << int(Qt::Key_8) << 0 << 17u << 56;
+        QTest::newRow("Shift with the key beside the row") << int(Qt::Key_Question) << shift << 20u << 255;
+        QTest::newRow("keypad 8, Num Lock on") << int(Qt::Key_8) << keypad << 80u << 104;
+        QTest::newRow("keypad Shift+8, Num Lock on: up") << int(Qt::Key_Up) << (keypad | shift) << 80u << 38;
+        QTest::newRow("keypad Shift+8, Num Lock off") << int(Qt::Key_8) << (keypad | shift) << 80u << 104;
+        QTest::newRow("made by the program, no key code") << int(Qt::Key_QuoteDbl) << shift << 0u << 255;
+    }
+
+    void shiftedDigitKeysKeepTheirDigitCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(uint, keyCode);
+        QFETCH(int, code);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), keyCode, 0, 0);
+        QCOMPARE(int(VirtualKey(event)), code);
+    }
+
+    void shiftedFourMovesThePieceLeft()
+    {
+        int before = -1;
+        int after = -1;
+        later(400, [&] {
+            before = m_form->game().state().PieceX;
+            // Shift+4 on a German keyboard: the character '$', the key of the digit 4.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Dollar, Qt::ShiftModifier, 13, 0x24, 1, QStringLiteral("$"));
+            QApplication::sendEvent(m_form.get(), &press);
+            after = m_form->game().state().PieceX;
+            QTest::keyClick(m_form.get(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+        });
+        m_form->game().NeuClick();
+        QVERIFY(before > 0);
+        QCOMPARE(after, before - 1);
+    }
+
     void plainSStartsAGameAndShortcutsWithModifiersDoNot_data()
     {
         QTest::addColumn<int>("modifiers");
