@@ -1,10 +1,14 @@
 #include "shell/quaxelform.h"
 
+#include "dialogs/entrydialog.h"
 #include "dialogs/fonts.h"
+#include "dialogs/gradientbutton.h"
+#include "dialogs/statictext.h"
 #include "services/highscorefile.h"
 
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,27 +16,27 @@
 #include <functional>
 #include <memory>
 
-// The main window on a screen of the scale the test runs at (QT_SCALE_FACTOR, set by the
-// test's registration): the same layout as at scale 1, and every text as large as at
-// scale 1 times the scale, inside its box. The scale-1 picture is the same window
+// The main window and the entry dialog on a screen of the scale the test runs at
+// (QT_SCALE_FACTOR, set by the test's registration): the same layout as at scale 1, and
+// every text as large as at scale 1 times the scale, inside its box. The scale-1 picture is the same window
 // rendered into a picture of device pixel ratio 1.
 
 namespace {
 
-// What a control adds to a picture of the window: the bounds of the pixels that change
-// when it is hidden, and how many they are.
+// What a text adds to a picture of a window: the bounds of the pixels that change when
+// the text is taken away, and how many they are.
 struct Ink
 {
     QRect bounds;
     int pixels = 0;
 };
 
-Ink inkOf(QWidget *control, const std::function<QImage()> &picture)
+Ink inkOf(const std::function<QImage()> &picture, const std::function<void(bool shown)> &showText)
 {
     const QImage with = picture();
-    control->hide();
+    showText(false);
     const QImage without = picture();
-    control->show();
+    showText(true);
     Ink ink;
     for (int y = 0; y < with.height(); ++y) {
         for (int x = 0; x < with.width(); ++x) {
@@ -43,6 +47,19 @@ Ink inkOf(QWidget *control, const std::function<QImage()> &picture)
         }
     }
     return ink;
+}
+
+// The window as this screen shows it, and as a screen of scale 1 would.
+QImage scaledPicture(QWidget *window)
+{
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage plainPicture(QWidget *window)
+{
+    QImage picture(window->size(), QImage::Format_RGB32);
+    window->render(&picture);
+    return picture;
 }
 
 // The bounds of ink drawn at scale 1, carried to a device of the given ratio.
@@ -71,17 +88,7 @@ private slots:
 
         m_ratio = m_form->devicePixelRatio();
         QCOMPARE(m_ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
-        QCOMPARE(scaledPicture().size(), (QSizeF(m_form->size()) * m_ratio).toSize());
-    }
-
-    void cleanup()
-    {
-        // The picture tells more than the numbers when a text went wrong.
-        if (QTest::currentTestFailed()) {
-            const QString file = QDir::temp().filePath(QStringLiteral("tst_scaledform-x%1.png").arg(m_ratio));
-            scaledPicture().save(file);
-            qInfo("window at this scale saved to %s", qPrintable(file));
-        }
+        QCOMPARE(scaledPicture(m_form.get()).size(), (QSizeF(m_form->size()) * m_ratio).toSize());
     }
 
     void cleanupTestCase() { m_form.reset(); }
@@ -110,14 +117,64 @@ private slots:
         QVERIFY(control);
         QCOMPARE(control->geometry(), geometry);
 
-        const Ink plain = inkOf(control, [this] { return plainPicture(); });
-        const Ink scaled = inkOf(control, [this] { return scaledPicture(); });
+        inkGrowsWithTheScale(m_form.get(), [control](bool shown) { control->setVisible(shown); });
+    }
+
+    void entryDialogTextsGrowWithTheScale_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("prompt") << QStringLiteral("lb_hs");
+        QTest::newRow("name field") << QStringLiteral("edt_name");
+        QTest::newRow("button caption") << QStringLiteral("btn_cancel");
+        QTest::newRow("hint line") << QStringLiteral("lb_1");
+    }
+    void entryDialogTextsGrowWithTheScale()
+    {
+        QFETCH(QString, name);
+        TEingabeForm dialog;
+        dialog.lb_hs->setText(QStringLiteral("Du kannst dich in die\nBestenliste eintragen!"));
+        dialog.lb_1->setText(QStringLiteral("Abbruch mit \"ESC\""));
+        dialog.edt_name->setText(QStringLiteral("ANNA MÜLLER"));
+        // Frames and backgrounds stay; only the texts come and go.
+        std::function<void(bool)> showText;
+        if (name == QLatin1String("edt_name")) {
+            showText = [&dialog](
+                           bool shown) { dialog.edt_name->setText(shown ? QStringLiteral("ANNA MÜLLER") : QString()); };
+        } else if (name == QLatin1String("btn_cancel")) {
+            showText
+                = [&dialog](bool shown) { dialog.btn_cancel->setText(shown ? QStringLiteral("Abbruch") : QString()); };
+        } else {
+            TStaticText *label = name == QLatin1String("lb_hs") ? dialog.lb_hs : dialog.lb_1;
+            showText = [label](bool shown) { label->setVisible(shown); };
+        }
+        inkGrowsWithTheScale(&dialog, showText);
+    }
+
+private:
+    // Every edge of the ink where scale 1 puts it, times the scale: a text cut off at its
+    // box, or drawn smaller, misses by far more than the rounding of the scale. And as
+    // much ink per area: letters of scale 1 spread on the gaps of scale 2 reach almost as
+    // far but hold a quarter of the ink. On failure the window is saved for a look.
+    void inkGrowsWithTheScale(QWidget *window, const std::function<void(bool shown)> &showText)
+    {
+        const Ink plain = inkOf([window] { return plainPicture(window); }, showText);
+        const Ink scaled = inkOf([window] { return scaledPicture(window); }, showText);
         QVERIFY(!plain.bounds.isEmpty());
 
-        // Every edge of the ink where scale 1 puts it, times the scale: a text cut off at
-        // its box, or drawn smaller, misses by far more than the rounding of the scale.
         const QRectF expected = carried(plain.bounds, m_ratio);
         const QRectF found(scaled.bounds);
+        constexpr qreal Slack = 2; // device pixels
+        const bool inPlace = std::abs(found.left() - expected.left()) <= Slack
+            && std::abs(found.top() - expected.top()) <= Slack && std::abs(found.right() - expected.right()) <= Slack
+            && std::abs(found.bottom() - expected.bottom()) <= Slack;
+        const qreal inkRatio = qreal(scaled.pixels) / plain.pixels / (m_ratio * m_ratio);
+        const bool asMuchInk = inkRatio > 0.6 && inkRatio < 1.5;
+        if (!inPlace || !asMuchInk) {
+            const QString file = QDir::temp().filePath(
+                QStringLiteral("tst_scaledform-%1-x%2.png").arg(QLatin1String(QTest::currentDataTag())).arg(m_ratio));
+            scaledPicture(window).save(file);
+            qInfo("window at this scale saved to %s", qPrintable(file));
+        }
         const QString where = QStringLiteral("ink %1,%2 %3x%4 at this scale, %5,%6 %7x%8 expected")
                                   .arg(found.x())
                                   .arg(found.y())
@@ -127,26 +184,8 @@ private slots:
                                   .arg(expected.y())
                                   .arg(expected.width())
                                   .arg(expected.height());
-        constexpr qreal Slack = 2; // device pixels
-        QVERIFY2(std::abs(found.left() - expected.left()) <= Slack, qPrintable(where));
-        QVERIFY2(std::abs(found.top() - expected.top()) <= Slack, qPrintable(where));
-        QVERIFY2(std::abs(found.right() - expected.right()) <= Slack, qPrintable(where));
-        QVERIFY2(std::abs(found.bottom() - expected.bottom()) <= Slack, qPrintable(where));
-
-        // As much ink per area: letters of scale 1 spread on wide gaps reach almost as far
-        // but hold a quarter of the ink at scale 2.
-        const qreal inkRatio = qreal(scaled.pixels) / plain.pixels / (m_ratio * m_ratio);
-        QVERIFY2(inkRatio > 0.6 && inkRatio < 1.5, qPrintable(QStringLiteral("ink ratio %1").arg(inkRatio)));
-    }
-
-private:
-    // The window as this screen shows it, and as a screen of scale 1 would.
-    QImage scaledPicture() const { return m_form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    QImage plainPicture() const
-    {
-        QImage picture(m_form->size(), QImage::Format_RGB32);
-        m_form->render(&picture);
-        return picture;
+        QVERIFY2(inPlace, qPrintable(where));
+        QVERIFY2(asMuchInk, qPrintable(QStringLiteral("ink ratio %1").arg(inkRatio)));
     }
 
 private:
