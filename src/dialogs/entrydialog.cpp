@@ -5,6 +5,7 @@
 #include "dialogs/dialogplacement.h"
 #include "dialogs/fonts.h"
 #include "dialogs/gradientbutton.h"
+#include "dialogs/programtext.h"
 #include "dialogs/statictext.h"
 #include "dialogs/windowdrag.h"
 #include "services/codepage.h"
@@ -18,7 +19,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStorageInfo>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QValidator>
 
@@ -33,10 +37,10 @@ constexpr quint32 ShaderToColor = 0xA85E33;
 constexpr quint32 TextColor = 0x800000;
 
 // Office-like flat look of the entry field and the drive list, framed in the dark blue
-// 0xA85E33; the name is typed in navy 0x800000.
+// 0xA85E33. The entry field's own text pass is invisible: EntryField draws the text.
 const QString FlatLook
     = QStringLiteral("QLineEdit, QComboBox { background: white; border: 1px solid #335ea8; padding: 0 2px; }"
-                     "QLineEdit { color: #000080; }");
+                     "QLineEdit { color: transparent; selection-color: transparent; }");
 
 // Holds the field to what the mode allows: capitals while typing ("eingabe"), and only
 // characters the high-score file can store ("punkte").
@@ -66,11 +70,26 @@ private:
     bool m_highScoreName;
 };
 
-// An entry field whose text is not selected when the Tab key brings the focus in.
+// An entry field whose text is not selected when the Tab key brings the focus in, and
+// whose text is drawn through DrawProgramText like the dialog's labels: bold in the
+// bitmap face, and at its size on a scaled screen. The line edit keeps the editing, the
+// scrolling, the frame and the selection band; its own text and caret are transparent
+// (FlatLook), so the field draws both over them, in the ink colour.
 class EntryField : public QLineEdit
 {
 public:
-    using QLineEdit::QLineEdit;
+    EntryField(const QColor &ink, QWidget *parent)
+        : QLineEdit(parent)
+        , m_ink(ink)
+        , m_caretBlink(new QTimer(this))
+    {
+        connect(m_caretBlink, &QTimer::timeout, this, [this] {
+            m_caretShown = !m_caretShown;
+            update();
+        });
+        connect(this, &QLineEdit::cursorPositionChanged, this, &EntryField::restartCaret);
+        connect(this, &QLineEdit::textChanged, this, &EntryField::restartCaret);
+    }
 
 protected:
     void focusInEvent(QFocusEvent *event) override
@@ -78,7 +97,69 @@ protected:
         QLineEdit::focusInEvent(event);
         if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
             deselect();
+        restartCaret();
     }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        m_caretBlink->stop();
+        update();
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event); // also scrolls the text so that the caret is in view
+
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        const QRegion area(
+            style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins()));
+        const QString shown = displayText();
+        const QFontMetrics metrics(font());
+        // cursorRect() starts five pixels left of the caret's column and follows the
+        // scrolling, so it places the text where the line edit has laid it out.
+        const QRect caret = cursorRect();
+        const int caretX = caret.x() + 5;
+        const int left = caretX - metrics.horizontalAdvance(shown.left(cursorPosition()));
+        const QRect line(left, caret.y(), metrics.horizontalAdvance(shown) + 1, metrics.height());
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+        QRect band;
+        if (hasSelectedText()) {
+            const int from = left + metrics.horizontalAdvance(shown.left(selectionStart()));
+            const int to = left + metrics.horizontalAdvance(shown.left(selectionEnd()));
+            band = QRect(from, line.top(), to - from, line.height());
+        }
+
+        QPainter painter(this);
+        painter.setClipRegion(area.subtracted(band));
+        painter.setPen(m_ink);
+        DrawProgramText(painter, line, flags, shown);
+        if (!band.isEmpty()) {
+            painter.setClipRegion(area.intersected(band));
+            painter.setPen(QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+            DrawProgramText(painter, line, flags, shown);
+        }
+        if (hasFocus() && !isReadOnly() && m_caretShown) {
+            painter.setClipRegion(area);
+            painter.fillRect(QRect(caretX, line.top(), 1, line.height()), m_ink);
+        }
+    }
+
+private:
+    // The caret shows at once after every edit and move, then blinks.
+    void restartCaret()
+    {
+        m_caretShown = true;
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        if (hasFocus() && flashTime > 0)
+            m_caretBlink->start(flashTime / 2);
+        update();
+    }
+
+    QColor m_ink;
+    QTimer *m_caretBlink;
+    bool m_caretShown = true;
 };
 
 TStaticText *MakeLabel(QWidget *parent, int pixelSize, QFont::Weight weight)
@@ -164,7 +245,7 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     , p_hs(new QFrame(this))
     , Shader0(new TShader(p_hs))
     , lb_hs(MakeLabel(Shader0, 13, QFont::Bold))
-    , edt_name(new EntryField(Shader0))
+    , edt_name(new EntryField(ColorFromRef(TextColor), Shader0))
     , drive_combo(new QComboBox(Shader0))
     , btn_ok(new TGradientButton(QStringLiteral("ok"), Shader0))
     , btn_cancel(new TGradientButton(QStringLiteral("Abbruch"), Shader0))
@@ -194,11 +275,7 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     lb_hs->installEventFilter(this);
 
     edt_name->setGeometry(30, 42, 216, 24);
-    // The entry field cannot draw the doubled strokes of a bitmap face's bold, so it
-    // keeps the face's regular strokes without the extra pixel between characters.
-    QFont entryFont = ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold);
-    entryFont.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-    edt_name->setFont(entryFont);
+    edt_name->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
     edt_name->setStyleSheet(FlatLook);
     edt_name->installEventFilter(this);
 

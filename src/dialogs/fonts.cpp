@@ -42,13 +42,16 @@ QFont ProgramFont(const QString &family, int pixelSize, QFont::Weight weight)
     return font;
 }
 
+bool IsBitmapFace(const QFont &font)
+{
+    return !QFontDatabase::isSmoothlyScalable(QFontInfo(font).family());
+}
+
 bool IsSimulatedBold(const QFont &font)
 {
-    if (font.weight() < QFont::DemiBold)
+    if (font.weight() < QFont::DemiBold || !IsBitmapFace(font))
         return false;
     const QString family = QFontInfo(font).family();
-    if (QFontDatabase::isSmoothlyScalable(family))
-        return false;
     const QStringList styles = QFontDatabase::styles(family);
     return std::none_of(styles.cbegin(), styles.cend(),
         [](const QString &style) { return style.contains(QLatin1String("Bold"), Qt::CaseInsensitive); });

@@ -12,8 +12,11 @@ void RegisterProgramFonts();
 // A font of the given family with its height in pixels, as the window descriptions
 // give it (13 pixels is "10 points" at 96 dots per inch). A bold font of a bitmap face
 // is widened by one pixel per character, as the window system widens its emboldened
-// bitmap faces; TStaticText draws its strokes that pixel wider.
+// bitmap faces; DrawProgramText draws its strokes that pixel wider.
 QFont ProgramFont(const QString &family, int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// Whether the font resolves to a face without outlines, drawn from fixed-size strikes.
+bool IsBitmapFace(const QFont &font);
 
 // Whether the font asks for bold from a face that has neither a bold style nor outlines
 // ("MS Sans Serif" is a bitmap face): the text engine then draws it regular.

@@ -2,6 +2,7 @@
 
 #include "components/shader.h"
 #include "dialogs/fonts.h"
+#include "dialogs/programtext.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -57,7 +58,7 @@ void TGradientButton::paintEvent(QPaintEvent *)
 
     painter.setPen(m_hover ? ColorFromRef(HotTrackColor) : palette().color(QPalette::ButtonText));
     const QRect textRect = isDown() ? area.translated(1, 1) : area;
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    DrawProgramText(painter, textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

@@ -1,6 +1,7 @@
 #include "statictext.h"
 
 #include "dialogs/fonts.h"
+#include "dialogs/programtext.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -13,14 +14,18 @@ TStaticText::TStaticText(QWidget *parent)
 
 void TStaticText::paintEvent(QPaintEvent *event)
 {
-    if (!IsSimulatedBold(font())) {
+    if (!IsBitmapFace(font())) {
         QLabel::paintEvent(event);
         return;
     }
+    // The frame, when there is one, and the background are the label's; only the text
+    // is drawn here.
+    QFrame::paintEvent(event);
     QPainter painter(this);
+    painter.setPen(palette().brush(foregroundRole()).color());
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()));
-    for (const int dx : { 0, 1 })
-        style()->drawItemText(
-            &painter, area.translated(dx, 0), flags, palette(), isEnabled(), text(), foregroundRole());
+    int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()));
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    DrawProgramText(painter, area, flags, text());
 }

@@ -2,9 +2,8 @@
 
 #include <QLabel>
 
-// A plain-text label that can show bold text in a bitmap face: where the text engine
-// cannot embolden the face, the text is drawn twice, one pixel apart, the way the
-// window system emboldens such faces (ProgramFont leaves room for the extra pixel).
+// A plain-text label whose text in the bitmap face is drawn through DrawProgramText, so
+// that its bold shows and its size follows the screen's scale like every other text.
 class TStaticText : public QLabel
 {
     Q_OBJECT

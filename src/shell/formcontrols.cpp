@@ -1,5 +1,7 @@
 #include "formcontrols.h"
 
+#include "dialogs/programtext.h"
+
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -135,7 +137,8 @@ void TTextLabel::paintEvent(QPaintEvent *)
     const QFontMetrics fm(font());
     int y = 0;
     for (const QString &line : lines()) {
-        p.drawText(QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), line);
+        DrawProgramText(
+            p, QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), line);
         y += fm.height();
     }
 }

@@ -52,6 +52,8 @@ protected:
 // A text label drawn without background. Lines are separated by "\r\n". Unless its box
 // is fixed it sizes itself to its text, keeping its left edge, or its right edge when
 // right-aligned. Text is always plain: names typed by players are never markup.
+// Its text is drawn through DrawProgramText, so a bold bitmap face shows bold and keeps
+// its size on a scaled screen.
 class TTextLabel : public TClickableControl
 {
     Q_OBJECT

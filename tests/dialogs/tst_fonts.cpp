@@ -1,9 +1,12 @@
+#include "dialogs/entrydialog.h"
 #include "dialogs/fonts.h"
 #include "dialogs/statictext.h"
+#include "shell/formcontrols.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -23,21 +26,73 @@ int inkedColumns(const QImage &image, QRgb ink)
     return columns;
 }
 
-QImage rendered(const QFont &font, const QString &text)
+// Every control that shows text in the bitmap face, drawing one text in one font; the
+// ink colour of each is returned with the picture.
+enum class Control { StaticText, FormLabel, NameField, NameFieldCaretAtStart };
+
+QImage rendered(Control control, const QFont &font, const QString &text, QRgb *ink)
 {
-    TStaticText label;
-    label.setFont(font);
-    label.setText(text);
-    label.setAutoFillBackground(true);
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label.setPalette(palette);
-    label.resize(60, 20);
-    return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    switch (control) {
+    case Control::StaticText: {
+        TStaticText label;
+        label.setFont(font);
+        label.setText(text);
+        label.setAutoFillBackground(true);
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label.setPalette(palette);
+        label.resize(60, 20);
+        *ink = qRgb(0, 0, 0);
+        return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    case Control::FormLabel: {
+        QWidget background;
+        background.resize(60, 20);
+        background.setAutoFillBackground(true);
+        QPalette palette = background.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        background.setPalette(palette);
+        auto *label = new TTextLabel(&background, { 0, 0, 60, 20 }, font, Qt::black, TTextLabel::Sizing::Fixed);
+        label->setText(text);
+        *ink = qRgb(0, 0, 0);
+        return background.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    case Control::NameField:
+    case Control::NameFieldCaretAtStart: {
+        TEingabeForm dialog;
+        dialog.edt_name->setFont(font);
+        dialog.edt_name->setText(text);
+        if (control == Control::NameFieldCaretAtStart)
+            dialog.edt_name->setCursorPosition(0);
+        *ink = qRgb(0, 0, 0x80);
+        return dialog.edt_name->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    }
+    return {};
+}
+
+// The first and last columns holding ink, or (-1, -1) without any.
+std::pair<int, int> inkSpan(const QImage &image, QRgb ink)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) == ink) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return { first, last };
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Control)
 
 class TestFonts : public QObject
 {
@@ -92,16 +147,52 @@ private slots:
         QCOMPARE(bold, regular + int(text.size()));
     }
 
+    void simulatedBoldDrawsStrokesOnePixelWider_data()
+    {
+        QTest::addColumn<Control>("control");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("message text") << Control::StaticText << 13;
+        QTest::newRow("heading of the main window") << Control::FormLabel << 11;
+        QTest::newRow("game-over notice") << Control::FormLabel << 13;
+        QTest::newRow("name field") << Control::NameField << 13;
+    }
     void simulatedBoldDrawsStrokesOnePixelWider()
     {
         // A single vertical stroke: one column regular, two columns bold.
-        const QRgb black = qRgb(0, 0, 0);
-        QCOMPARE(
-            inkedColumns(rendered(ProgramFont(QStringLiteral("MS Sans Serif"), 13), QStringLiteral("l")), black), 1);
-        QCOMPARE(
-            inkedColumns(
-                rendered(ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold), QStringLiteral("l")), black),
-            2);
+        QFETCH(Control, control);
+        QFETCH(int, pixelSize);
+        const QString family = QStringLiteral("MS Sans Serif");
+        QRgb ink = 0;
+        const QImage regular = rendered(control, ProgramFont(family, pixelSize), QStringLiteral("l"), &ink);
+        QCOMPARE(inkedColumns(regular, ink), 1);
+        const QImage bold = rendered(control, ProgramFont(family, pixelSize, QFont::Bold), QStringLiteral("l"), &ink);
+        QCOMPARE(inkedColumns(bold, ink), 2);
+    }
+
+    void boldTextOfEveryControlIsWiderByOnePixelPerCharacter_data()
+    {
+        QTest::addColumn<Control>("control");
+        QTest::newRow("message text") << Control::StaticText;
+        QTest::newRow("main window label") << Control::FormLabel;
+        QTest::newRow("name field, caret at the end") << Control::NameField;
+        QTest::newRow("name field, caret at the start") << Control::NameFieldCaretAtStart;
+    }
+    void boldTextOfEveryControlIsWiderByOnePixelPerCharacter()
+    {
+        // Same left edge (the field draws where the line edit lays its text out), and the
+        // extra pixel after each character: one between the characters, one for the
+        // doubled last stroke.
+        QFETCH(Control, control);
+        const QString family = QStringLiteral("MS Sans Serif");
+        const QString text = QStringLiteral("Punkte:");
+        QRgb ink = 0;
+        const QImage regular = rendered(control, ProgramFont(family, 13), text, &ink);
+        const QImage bold = rendered(control, ProgramFont(family, 13, QFont::Bold), text, &ink);
+        const auto [regularFirst, regularLast] = inkSpan(regular, ink);
+        const auto [boldFirst, boldLast] = inkSpan(bold, ink);
+        QVERIFY(regularFirst >= 0);
+        QCOMPARE(boldFirst, regularFirst);
+        QCOMPARE(boldLast, regularLast + int(text.size()));
     }
 };
 
