@@ -25,16 +25,18 @@ root=$(cd "$here/.." && pwd)
 
 # The floor is built once and handed to both sound settings.
 if [[ -z "${FLOOR_PROGRAM+set}" ]]; then
-    candidates=("${FLOOR_DIR:-}" "$root/../shared/bench")
+    candidates=()
+    [[ -n "${FLOOR_DIR:-}" ]] && candidates+=("$FLOOR_DIR")
+    candidates+=("$root/../shared/bench")
     # In a git worktree the project's root is the main checkout, which has ../shared beside it.
     if common=$(git -C "$root" rev-parse --path-format=absolute --git-common-dir 2>/dev/null); then
         candidates+=("$(dirname "$common")/../shared/bench")
     fi
     FLOOR_PROGRAM=""
     for dir in "${candidates[@]}"; do
-        if [[ -n "$dir" && -x "$dir/build-floor.sh" ]]; then
-            floor_out=$(mktemp -d)
-            FLOOR_PROGRAM=$("$dir/build-floor.sh" "$floor_out" | tail -n1)
+        if [[ -x "$dir/build-floor.sh" ]]; then
+            # Built into its own cache folder, again only when floor.cpp changes.
+            FLOOR_PROGRAM=$("$dir/build-floor.sh" | tail -n1)
             break
         fi
     done
@@ -49,7 +51,6 @@ if [[ -z "${SOUND:-}" ]]; then
     SOUND=none "$0" "$@"
     echo
     SOUND=pulse "$0" "$@"
-    [[ -n "${floor_out:-}" ]] && rm -rf "$floor_out"
     exit 0
 fi
 if [[ "$SOUND" == pulse && -z "${QUAXEL_TEST_SINK:-}" ]]; then
