@@ -185,7 +185,58 @@ void TPicture::setAnimation(const QString &fileName)
     m_movie = std::make_unique<QMovie>(fileName);
     m_movie->setCacheMode(QMovie::CacheAll); // decode the frames once, not on every loop
     connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
-    m_movie->start();
+    updateAnimation(); // starts at once when the picture is already on screen
+}
+
+void TPicture::setWindowCovered(bool covered)
+{
+    m_windowCovered = covered;
+    updateAnimation();
+}
+
+void TPicture::showEvent(QShowEvent *event)
+{
+    // The top-level window exists from its first showing on; its exposure tells whether
+    // it is minimised or unmapped.
+    QWindow *handle = window()->windowHandle();
+    if (handle != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = handle;
+        if (handle)
+            handle->installEventFilter(this);
+    }
+    updateAnimation();
+    TClickableControl::showEvent(event);
+}
+
+void TPicture::hideEvent(QHideEvent *event)
+{
+    updateAnimation();
+    TClickableControl::hideEvent(event);
+}
+
+bool TPicture::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Expose)
+        updateAnimation();
+    return TClickableControl::eventFilter(watched, event);
+}
+
+void TPicture::updateAnimation()
+{
+    if (!m_movie)
+        return;
+    // A window system without a window manager leaves a minimised window on screen but
+    // exposed; the window's own state still says nobody is meant to see it.
+    const bool seen = isVisible() && !window()->isMinimized() && m_watchedWindow && m_watchedWindow->isExposed()
+        && !m_windowCovered;
+    if (seen && m_movie->state() == QMovie::Paused)
+        m_movie->setPaused(false);
+    else if (seen && m_movie->state() == QMovie::NotRunning)
+        m_movie->start();
+    else if (!seen && m_movie->state() == QMovie::Running)
+        m_movie->setPaused(true);
 }
 
 void TPicture::paintEvent(QPaintEvent *)

@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QMovie>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -98,6 +100,11 @@ private:
 
 // A picture centred in its box, still or animated; one colour of a still picture can be
 // made transparent. Clicks are reported.
+//
+// An animation plays only while somebody can see it: it pauses while the picture is
+// hidden, while its window is minimised or otherwise not exposed, and while the window
+// is reported covered (setWindowCovered), and goes on from the frame it showed when it
+// can be seen again.
 class TPicture : public TClickableControl
 {
     Q_OBJECT
@@ -108,13 +115,22 @@ public:
     void setPicture(const QPixmap &picture, std::optional<QColor> transparent = std::nullopt);
     void setAnimation(const QString &fileName);
     QMovie *animation() const { return m_movie.get(); }
+    // The window system's word that the whole window lies under other windows.
+    void setWindowCovered(bool covered);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void updateAnimation();
+
     QPixmap m_picture;
     std::unique_ptr<QMovie> m_movie;
+    QPointer<QWindow> m_watchedWindow; // the top-level window whose exposure is followed
+    bool m_windowCovered = false;
 };
 
 // A raised square button showing a picture and no caption.

@@ -1,8 +1,10 @@
+#include "formcontrols.h"
 #include "quaxelform.h"
+#include "x11covering.h"
+#include "x11windowclass.h"
 
 #include "dialogs/fonts.h"
 #include "services/qttexts.h"
-#include "x11windowclass.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -22,6 +24,9 @@ int main(int argc, char *argv[])
     form.move(form.screen()->geometry().center() - form.rect().center());
     form.show();
     SetX11WindowClass(&form, "TQuaxelForm");
+    // Nobody sees the logo of a window that lies under others: it rests meanwhile.
+    if (auto *logo = qobject_cast<TPicture *>(form.control(QStringLiteral("i_logo"))))
+        QObject::connect(new X11CoverWatch(&form), &X11CoverWatch::coveredChanged, logo, &TPicture::setWindowCovered);
     form.activateWindow();
     return app.exec();
 }

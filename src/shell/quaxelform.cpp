@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -34,6 +35,22 @@ constexpr QEvent::Type RunGameEvent = QEvent::Type(QEvent::User + 25); // the po
 const QColor WindowColour(0x33, 0x5E, 0xA8); // 0xA85E33
 const QColor PaleBlue(0xD1, 0xE1, 0xFA); // 0xFAE1D1
 const QColor Aqua(0x00, 0xFF, 0xFF);
+
+// Reads one of the program's own pictures in the format it is stored in. Qt would
+// otherwise ask every image plugin whether it reads the format, loading each of them
+// into memory; this loads only the plugin of the format, and none for PNG, which Qt
+// reads itself.
+QImage ReadPicture(const QString &path, const char *format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QPixmap ReadPixmap(const QString &path)
+{
+    return QPixmap::fromImage(ReadPicture(path, "png"));
+}
 
 } // namespace
 
@@ -104,7 +121,7 @@ void TQuaxelForm::buildControls()
     };
     auto glyph = [this, &hint](const char *name, QRect r, const char *picture, const QString &hintText) {
         auto *b
-            = new TGlyphButton(m_client, r, QPixmap(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(picture))));
+            = new TGlyphButton(m_client, r, ReadPixmap(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(picture))));
         b->setObjectName(QLatin1String(name));
         hint(b, hintText);
         return b;
@@ -176,7 +193,7 @@ void TQuaxelForm::buildControls()
         auto *picture = new TPicture(m_client, arrows[i].geometry);
         picture->setObjectName(QLatin1String(arrows[i].name));
         picture->setPicture(
-            QPixmap(QStringLiteral(":/arrows/%1.png").arg(QLatin1String(arrows[i].name))), QColor(Qt::white));
+            ReadPixmap(QStringLiteral(":/arrows/%1.png").arg(QLatin1String(arrows[i].name))), QColor(Qt::white));
         const ArrowPicture sender = arrows[i].sender;
         connect(picture, &TPicture::clicked, this, [this, sender] { m_game.i_tasterClick(sender); });
         m_arrows[i] = picture;
@@ -226,13 +243,10 @@ QString TQuaxelForm::caption(const QString &name) const
 void TQuaxelForm::GameGridPaint(QPainter &p, const QSize &size)
 {
     p.fillRect(QRect(QPoint(0, 0), size), WindowColour);
-    if (!m_background.isNull()) {
-        // Scaled once per picture and field size; every other paint only copies it.
-        if (m_backgroundScaled.size() != size)
-            m_backgroundScaled
-                = QPixmap::fromImage(m_background.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        p.drawPixmap(0, 0, m_backgroundScaled);
-    }
+    if (m_background.size() == size)
+        p.drawPixmap(0, 0, m_background);
+    else if (!m_background.isNull())
+        p.drawPixmap(QRect(QPoint(0, 0), size), m_background); // painted elsewhere than on the field
     const GameState &g = m_game.state();
     for (int row = 0; row < FieldRows; ++row) {
         for (int col = 0; col < FieldCols; ++col) {
@@ -508,13 +522,21 @@ void TQuaxelForm::invalidateRect(const QRect &area)
 
 void TQuaxelForm::setBackgroundPicture(const QString &name)
 {
+    // Every new game asks for the first level's picture again: the one on screen stays.
+    if (name == m_backgroundName && !m_background.isNull())
+        return;
     // Only a picture that decodes completely replaces the old one; otherwise the field
-    // is plain blue.
-    QImage picture(QStringLiteral(":/jpeg/") + name, "JPEG");
-    m_background = picture;
-    m_backgroundScaled = QPixmap();
-    if (!picture.isNull())
-        invalidateField();
+    // is plain blue. The old one goes first, so that two never sit in memory at once.
+    m_background = QPixmap();
+    m_backgroundName = name;
+    const QImage picture = ReadPicture(QStringLiteral(":/jpeg/") + name, "jpeg");
+    if (!picture.isNull()) {
+        // Scaled to the field once; every paint only copies it. Only the scaled picture
+        // is kept.
+        m_background
+            = QPixmap::fromImage(picture.scaled(GameGrid->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    invalidateField();
 }
 
 void TQuaxelForm::postRunGame()

@@ -128,8 +128,8 @@ private:
     WindowDrag *m_drag = nullptr;
     QTimer *t_kopf = nullptr;
 
-    QImage m_background; // the level's picture as loaded
-    QPixmap m_backgroundScaled; // scaled to the field once, not on every paint
+    QString m_backgroundName; // the level's picture, by its resource name
+    QPixmap m_background; // that picture, scaled to the field
     QElapsedTimer m_clock;
     QString m_captionText;
     QString m_scrollTitle;

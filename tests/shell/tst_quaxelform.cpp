@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -330,6 +331,49 @@ private slots:
         m_form->game().NeuClick();
         QVERIFY(pausedWhileMinimised);
         QVERIFY(!m_form->game().state().Paused);
+    }
+
+    void logoAnimatesOnlyWhileTheWindowCanBeSeen_data()
+    {
+        // Steps from a new window, one after the other.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("never shown") << QStringList {} << false;
+        QTest::newRow("shown") << QStringList { "show" } << true;
+        QTest::newRow("hidden") << QStringList { "show", "hide" } << false;
+        QTest::newRow("shown again") << QStringList { "show", "hide", "show" } << true;
+        QTest::newRow("minimised") << QStringList { "show", "minimise" } << false;
+        QTest::newRow("restored") << QStringList { "show", "minimise", "restore" } << true;
+        QTest::newRow("covered") << QStringList { "show", "cover" } << false;
+        QTest::newRow("uncovered") << QStringList { "show", "cover", "uncover" } << true;
+        QTest::newRow("shown while covered") << QStringList { "cover", "show" } << false;
+        QTest::newRow("uncovered while hidden") << QStringList { "show", "cover", "hide", "uncover" } << false;
+    }
+
+    void logoAnimatesOnlyWhileTheWindowCanBeSeen()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, plays);
+        auto *logo = qobject_cast<TPicture *>(m_form->control("i_logo"));
+        QVERIFY(logo && logo->animation());
+        for (const QString &step : steps) {
+            if (step == "show") {
+                m_form->show();
+                QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+            } else if (step == "hide") {
+                m_form->hide();
+            } else if (step == "minimise") {
+                m_form->showMinimized();
+            } else if (step == "restore") {
+                m_form->showNormal();
+            } else if (step == "cover") {
+                logo->setWindowCovered(true);
+            } else if (step == "uncover") {
+                logo->setWindowCovered(false);
+            }
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(logo->animation()->state() == QMovie::Running, plays);
     }
 
     void draggingTheBackgroundMovesTheWindowExceptDuringAPause_data()
