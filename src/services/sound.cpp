@@ -122,9 +122,14 @@ private:
     Output() = default;
     bool openFor(const WaveData &wave);
     void startAfresh();
-    void closeWhenQuiet();
+    void stop();
+    void quietAfterSound();
+    QTimer *quietTimer(QPointer<QTimer> &timer, void (Output::*then)());
 
-    // Open this long after the last sound; a game makes a sound every few seconds.
+    // Stopped this long after the last sound, when it has surely been heard: behind a
+    // sound server a stream that ran dry keeps the server's output running.
+    static constexpr int QuietStopMs = 500;
+    // Closed this long after the last sound; a game makes a sound every few seconds.
     static constexpr int QuietCloseMs = 10000;
     // What a sound may take beyond its own length before the caller gets control back.
     static constexpr int LateMs = 25;
@@ -135,7 +140,8 @@ private:
     snd_pcm_format_t m_format = SND_PCM_FORMAT_UNKNOWN;
     unsigned m_channels = 0;
     unsigned m_rate = 0;
-    QPointer<QTimer> m_quiet;
+    QPointer<QTimer> m_stopTimer;
+    QPointer<QTimer> m_closeTimer;
 };
 
 bool Output::openFor(const WaveData &wave)
@@ -173,8 +179,8 @@ bool Output::openFor(const WaveData &wave)
 }
 
 // Sounds that follow each other closely are queued behind the one still playing; any
-// other sound starts on a stopped device. A stream that ran dry is not reused as it
-// is: behind a sound server its position stops moving and later samples get lost.
+// other sound starts on a freshly prepared device. A stream that ran dry is not reused
+// as it is: behind a sound server its position stops moving and later samples get lost.
 void Output::startAfresh()
 {
     snd_pcm_t *pcm = m_pcm.get();
@@ -193,16 +199,28 @@ void Output::startAfresh()
     snd_pcm_prepare(pcm);
 }
 
-void Output::closeWhenQuiet()
+void Output::stop()
+{
+    if (m_pcm)
+        snd_pcm_drop(m_pcm.get());
+}
+
+QTimer *Output::quietTimer(QPointer<QTimer> &timer, void (Output::*then)())
+{
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [then] { (Output::instance().*then)(); });
+    }
+    return timer;
+}
+
+void Output::quietAfterSound()
 {
     if (!QCoreApplication::instance())
         return; // no event loop: the device is closed at exit
-    if (!m_quiet) {
-        m_quiet = new QTimer(QCoreApplication::instance());
-        m_quiet->setSingleShot(true);
-        QObject::connect(m_quiet, &QTimer::timeout, [] { Output::instance().close(); });
-    }
-    m_quiet->start(QuietCloseMs);
+    quietTimer(m_stopTimer, &Output::stop)->start(QuietStopMs);
+    quietTimer(m_closeTimer, &Output::close)->start(QuietCloseMs);
 }
 
 bool Output::play(const WaveData &wave)
@@ -241,23 +259,19 @@ bool Output::play(const WaveData &wave)
         left -= snd_pcm_uframes_t(written);
     }
 
-    // Return when the samples have been heard. The device is then stopped, which
-    // behind a sound server corks the stream instead of letting it run dry.
-    bool finished = false;
+    // Return when the device says the samples have been played. The device is left
+    // running: a sound server's own idea of that moment lags its estimate by some
+    // milliseconds, and stopping the device now would cut the end of the sound.
     for (;;) {
         snd_pcm_sframes_t delay = 0;
-        if (snd_pcm_delay(pcm, &delay) < 0 || delay <= 0) {
-            finished = true;
+        if (snd_pcm_delay(pcm, &delay) < 0 || delay <= 0)
             break;
-        }
         const int wait = qMin<int>(msLeft(), int((delay * 1000 + wave.rate - 1) / wave.rate));
         if (wait <= 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
-    if (finished)
-        snd_pcm_drop(pcm);
-    closeWhenQuiet();
+    quietAfterSound();
     return true;
 }
 
