@@ -210,7 +210,7 @@ QTimer *Output::quietTimer(QPointer<QTimer> &timer, void (Output::*then)())
     if (!timer) {
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, [then] { (Output::instance().*then)(); });
+        QObject::connect(timer, &QTimer::timeout, timer, [then] { (Output::instance().*then)(); });
     }
     return timer;
 }
