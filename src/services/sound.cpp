@@ -178,23 +178,16 @@ bool Output::openFor(const WaveData &wave)
     return true;
 }
 
-// Sounds that follow each other closely are queued behind the one still playing; any
-// other sound starts on a freshly prepared device. A stream that ran dry is not reused
-// as it is: behind a sound server its position stops moving and later samples get lost.
+// Every sound starts on a freshly prepared device. A device that still plays the end
+// of the last sound is not given more to play: behind a sound server a stream that
+// ran dry waits for a fill of its buffer before it plays again (the next tone would
+// be held back or lost), and its position stops moving. Sounds follow each other only
+// after the last one has been played (PlayTone waits for that), so this cuts nothing.
 void Output::startAfresh()
 {
     snd_pcm_t *pcm = m_pcm.get();
-    snd_pcm_sframes_t delay = 0;
-    switch (snd_pcm_state(pcm)) {
-    case SND_PCM_STATE_PREPARED:
+    if (snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED)
         return;
-    case SND_PCM_STATE_RUNNING:
-        if (snd_pcm_delay(pcm, &delay) == 0 && delay > 0)
-            return;
-        break;
-    default:
-        break;
-    }
     snd_pcm_drop(pcm);
     snd_pcm_prepare(pcm);
 }

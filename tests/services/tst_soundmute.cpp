@@ -1,4 +1,5 @@
 #include "services/sound.h"
+#include "services/toneimage.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,7 +8,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
+#include <algorithm>
 #include <chrono>
 
 // Runs under a private PulseAudio server (with-pulseaudio.sh): the main output's
@@ -109,7 +112,84 @@ private slots:
         }
     }
 
+    // Tones with pauses between them, as a player's keys make them, all reach the
+    // speakers whole: none is held back, cut short or lost. The sound goes to a pipe
+    // sink here, which passes on what the server plays, in real time, with the
+    // latency of a sound card.
+    void tonesWithPausesBetweenThemAreAllHeard_data()
+    {
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("fast keys") << 40;
+        QTest::newRow("slow keys") << 150;
+    }
+
+    void tonesWithPausesBetweenThemAreAllHeard()
+    {
+        QFETCH(int, pauseMs);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("speakers");
+        QProcess load;
+        load.start("pactl",
+            { "load-module", "module-pipe-sink", "sink_name=quaxel_speakers", "file=" + fifo, "format=s16le",
+                "rate=44100", "channels=2", "use_system_clock_for_timing=yes" });
+        QVERIFY(load.waitForFinished());
+        QCOMPARE(load.exitCode(), 0);
+        const QString module = QString::fromLatin1(load.readAllStandardOutput().trimmed());
+        const auto unload = qScopeGuard([&] {
+            QProcess::execute("pactl", { "set-default-sink", m_sink });
+            QProcess::execute("pactl", { "unload-module", module });
+        });
+        QProcess speakers;
+        speakers.start("cat", { fifo });
+        QVERIFY(speakers.waitForStarted());
+        QCOMPARE(QProcess::execute("pactl", { "set-default-sink", "quaxel_speakers" }), 0);
+        CloseSoundOutput(); // the next tone opens the device on the new default sink
+        QByteArray heard;
+        QTRY_VERIFY((heard += speakers.readAllStandardOutput()).size() > 44100); // a quarter second runs
+
+        constexpr int Tones = 8;
+        for (int i = 0; i < Tones; ++i) {
+            PlayTone(1900, 20, 60);
+            QTest::qWait(pauseMs);
+        }
+        QTest::qWait(500);
+        heard += speakers.readAllStandardOutput();
+        speakers.kill();
+        speakers.waitForFinished();
+
+        // Left channel at 11025 samples per second, as 8-bit deviations from silence.
+        QList<int> levels;
+        for (qsizetype i = 0; i + 4 <= heard.size(); i += 16)
+            levels << qAbs(qFromLittleEndian<qint16>(heard.constData() + i) / 256);
+        const QByteArray tone = ToneImage::Samples(1900, 20, 60);
+        const auto loudInTone
+            = std::count_if(tone.begin(), tone.end(), [](char c) { return qAbs(quint8(c) - 127) > 30; });
+        const auto loud = std::count_if(levels.begin(), levels.end(), [](int v) { return v > 30; });
+        QCOMPARE(bursts(levels), Tones);
+        // Each whole: resampling twice leaves a few per cent either way.
+        QVERIFY2(qAbs(double(loud) / double(Tones * loudInTone) - 1.0) < 0.1,
+            qPrintable(QStringLiteral("%1 loud samples, %2 per tone").arg(loud).arg(loudInTone)));
+    }
+
 private:
+    // Stretches of sound, told apart by at least 15 ms of silence.
+    static int bursts(const QList<int> &levels)
+    {
+        constexpr int Gap = 11025 * 15 / 1000;
+        int count = 0;
+        int quiet = Gap;
+        for (const int level : levels) {
+            if (level > 30) {
+                if (quiet >= Gap)
+                    ++count;
+                quiet = 0;
+            } else {
+                ++quiet;
+            }
+        }
+        return count;
+    }
+
     static bool writeFile(const QString &path, const QByteArray &content)
     {
         // A new file each time: ALSA notices a change by the file's identity and time.
