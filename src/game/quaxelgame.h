@@ -121,7 +121,8 @@ private:
     void showCounters();
     void gameOverSequence();
     int randomBelow(int n) { return int(m_random.bounded(n)); }
-    bool soundPlayable() { return m_host.soundDeviceAvailable() && m_state.SoundOn; }
+    // The switch first: with the sound off the device is not asked for at all.
+    bool soundPlayable() { return m_state.SoundOn && m_host.soundDeviceAvailable(); }
 
     GameHost &m_host;
     GameState m_state;

@@ -2,13 +2,19 @@
 
 #include "toneimage.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QtEndian>
 
 #include <alsa/asoundlib.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -91,6 +97,177 @@ WaveData parseWave(const QByteArray &image)
     return {};
 }
 
+// The one playback device of the program. It stays open between sounds, because
+// opening it means connecting to the sound server (tens of milliseconds); it is
+// closed after a quiet spell, so that an idle program holds no stream of the server,
+// and when the application object goes away. Everything runs on the GUI thread.
+class Output
+{
+public:
+    static Output &instance()
+    {
+        static Output output;
+        return output;
+    }
+    ~Output() { close(); }
+
+    bool play(const WaveData &wave);
+    void close()
+    {
+        m_pcm.reset();
+        m_format = SND_PCM_FORMAT_UNKNOWN;
+    }
+
+private:
+    Output() = default;
+    bool openFor(const WaveData &wave);
+    void startAfresh();
+    void stop();
+    void quietAfterSound();
+    QTimer *quietTimer(QPointer<QTimer> &timer, void (Output::*then)());
+
+    // Stopped this long after the last sound, when it has surely been heard: behind a
+    // sound server a stream that ran dry keeps the server's output running.
+    static constexpr int QuietStopMs = 500;
+    // Closed this long after the last sound; a game makes a sound every few seconds.
+    static constexpr int QuietCloseMs = 10000;
+    // What a sound may take beyond its own length before the caller gets control back.
+    static constexpr int LateMs = 25;
+    // 50 ms of buffering is plenty for tones of 10 to 20 ms and keeps the keys responsive.
+    static constexpr unsigned BufferUs = 50000;
+
+    std::unique_ptr<snd_pcm_t, PcmCloser> m_pcm;
+    snd_pcm_format_t m_format = SND_PCM_FORMAT_UNKNOWN;
+    unsigned m_channels = 0;
+    unsigned m_rate = 0;
+    QPointer<QTimer> m_stopTimer;
+    QPointer<QTimer> m_closeTimer;
+};
+
+bool Output::openFor(const WaveData &wave)
+{
+    if (m_pcm && wave.format == m_format && wave.channels == m_channels && wave.rate == m_rate)
+        return true;
+    close();
+    silenceAlsa();
+    // Never wait for the device: one that another program holds (EBUSY) or that cannot
+    // take a client right now (EAGAIN) means no sound this time, not no device.
+    snd_pcm_t *raw = nullptr;
+    if (snd_pcm_open(&raw, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return false;
+    std::unique_ptr<snd_pcm_t, PcmCloser> pcm(raw);
+    if (snd_pcm_set_params(pcm.get(), wave.format, SND_PCM_ACCESS_RW_INTERLEAVED, wave.channels, wave.rate, 1, BufferUs)
+        < 0)
+        return false;
+    // A tone is shorter than the buffer: start with the first sample instead of waiting
+    // for a full buffer, since nothing else will start the device.
+    snd_pcm_sw_params_t *sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
+    if (snd_pcm_sw_params_current(pcm.get(), sw) < 0 || snd_pcm_sw_params_set_start_threshold(pcm.get(), sw, 1) < 0
+        || snd_pcm_sw_params(pcm.get(), sw) < 0)
+        return false;
+    m_pcm = std::move(pcm);
+    m_format = wave.format;
+    m_channels = wave.channels;
+    m_rate = wave.rate;
+    static const bool closesAtExit = [] {
+        qAddPostRoutine([] { Output::instance().close(); });
+        return true;
+    }();
+    Q_UNUSED(closesAtExit);
+    return true;
+}
+
+// Every sound starts on a freshly prepared device. A device that still plays the end
+// of the last sound is not given more to play: behind a sound server a stream that
+// ran dry waits for a fill of its buffer before it plays again (the next tone would
+// be held back or lost), and its position stops moving. Sounds follow each other only
+// after the last one has been played (PlayTone waits for that), so this cuts nothing.
+void Output::startAfresh()
+{
+    snd_pcm_t *pcm = m_pcm.get();
+    if (snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED)
+        return;
+    snd_pcm_drop(pcm);
+    snd_pcm_prepare(pcm);
+}
+
+void Output::stop()
+{
+    if (m_pcm)
+        snd_pcm_drop(m_pcm.get());
+}
+
+QTimer *Output::quietTimer(QPointer<QTimer> &timer, void (Output::*then)())
+{
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [then] { (Output::instance().*then)(); });
+    }
+    return timer;
+}
+
+void Output::quietAfterSound()
+{
+    if (!QCoreApplication::instance())
+        return; // no event loop: the device is closed at exit
+    quietTimer(m_stopTimer, &Output::stop)->start(QuietStopMs);
+    quietTimer(m_closeTimer, &Output::close)->start(QuietCloseMs);
+}
+
+bool Output::play(const WaveData &wave)
+{
+    if (!openFor(wave))
+        return false;
+    snd_pcm_t *pcm = m_pcm.get();
+    startAfresh();
+
+    // Waits are bounded by the sound's own length: a device that stalls costs the
+    // caller a few milliseconds more, never seconds (draining behind a sound server
+    // takes up to two seconds, whatever the length of the sound).
+    const snd_pcm_uframes_t frames = wave.samples.size() / wave.frameBytes;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 deadline = qint64((frames * 1000 + wave.rate - 1) / wave.rate) + LateMs;
+    const auto msLeft = [&] { return int(qMax<qint64>(0, deadline - clock.elapsed())); };
+
+    const char *data = wave.samples.constData();
+    snd_pcm_uframes_t left = frames;
+    while (left > 0) {
+        const snd_pcm_sframes_t written = snd_pcm_writei(pcm, data, left);
+        if (written == -EAGAIN) {
+            if (msLeft() == 0 || snd_pcm_wait(pcm, msLeft()) == 0)
+                break; // the device takes no more in time: the rest is left out
+            continue;
+        }
+        if (written < 0) {
+            if (snd_pcm_recover(pcm, int(written), 1) < 0) {
+                close(); // gone (unplugged, server ended): open afresh next time
+                return false;
+            }
+            continue;
+        }
+        data += written * wave.frameBytes;
+        left -= snd_pcm_uframes_t(written);
+    }
+
+    // Return when the device says the samples have been played. The device is left
+    // running: a sound server's own idea of that moment lags its estimate by some
+    // milliseconds, and stopping the device now would cut the end of the sound.
+    for (;;) {
+        snd_pcm_sframes_t delay = 0;
+        if (snd_pcm_delay(pcm, &delay) < 0 || delay <= 0)
+            break;
+        const int wait = qMin<int>(msLeft(), int((delay * 1000 + wave.rate - 1) / wave.rate));
+        if (wait <= 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    }
+    quietAfterSound();
+    return true;
+}
+
 } // namespace
 
 bool PlayWaveImage(const QByteArray &image)
@@ -98,29 +275,12 @@ bool PlayWaveImage(const QByteArray &image)
     const WaveData wave = parseWave(image);
     if (wave.format == SND_PCM_FORMAT_UNKNOWN)
         return false;
-    silenceAlsa();
-    snd_pcm_t *raw = nullptr;
-    if (snd_pcm_open(&raw, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
-        return false;
-    std::unique_ptr<snd_pcm_t, PcmCloser> pcm(raw);
-    // 50 ms of buffering is plenty for tones of 10 to 20 ms and keeps the key responsive.
-    if (snd_pcm_set_params(pcm.get(), wave.format, SND_PCM_ACCESS_RW_INTERLEAVED, wave.channels, wave.rate, 1, 50000)
-        < 0)
-        return false;
-    const char *data = wave.samples.constData();
-    snd_pcm_uframes_t left = wave.samples.size() / wave.frameBytes;
-    while (left > 0) {
-        const snd_pcm_sframes_t written = snd_pcm_writei(pcm.get(), data, left);
-        if (written < 0) {
-            if (snd_pcm_recover(pcm.get(), int(written), 1) < 0)
-                return false;
-            continue;
-        }
-        data += written * wave.frameBytes;
-        left -= snd_pcm_uframes_t(written);
-    }
-    snd_pcm_drain(pcm.get());
-    return true;
+    return Output::instance().play(wave);
+}
+
+void CloseSoundOutput()
+{
+    Output::instance().close();
 }
 
 void PlayTone(int frequency, int durationMs, quint8 volume)
@@ -139,10 +299,13 @@ bool SoundDeviceAvailable()
 {
     silenceAlsa();
     snd_pcm_t *pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
-        return false;
-    snd_pcm_close(pcm);
-    return true;
+    const int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    if (err == 0) {
+        snd_pcm_close(pcm);
+        return true;
+    }
+    // A device held by another program (or by our own output) is there all the same.
+    return err == -EBUSY || err == -EAGAIN;
 }
 
 namespace {

@@ -380,7 +380,7 @@ void TQuaxelForm::Shape_HGMouseDown(Qt::MouseButton button, const QPoint &global
 
 void TQuaxelForm::t_kopfTimer()
 {
-    btn_gerausch->setVisible(::SoundDeviceAvailable() && ::SoundNotMuted());
+    btn_gerausch->setVisible(m_sound.deviceAvailable() && m_sound.notMuted());
     setWindowTitle(m_scrollTitle);
     m_scrollTitle = RotateTitle(m_scrollTitle);
     if (!(windowState() & Qt::WindowMinimized) && isVisible()) {
@@ -574,14 +574,16 @@ QDate TQuaxelForm::today() const
     return QDate::currentDate();
 }
 
+// The game asks on every key and at every new game; the monitor answers from the open
+// mixer and from a device check a few seconds old, without a sound-server round trip.
 bool TQuaxelForm::soundDeviceAvailable()
 {
-    return ::SoundDeviceAvailable();
+    return m_sound.deviceAvailable();
 }
 
 bool TQuaxelForm::soundNotMuted()
 {
-    return ::SoundNotMuted();
+    return m_sound.notMuted();
 }
 
 void TQuaxelForm::playTone(int frequency, int durationMs, int volume)

@@ -393,9 +393,12 @@ private slots:
         m_host->game.actGerauschExecute();
         QVERIFY(!m_host->game.state().SoundOn);
         QCOMPARE(m_host->texts[GameText::actGerausch], QStringLiteral("&Geräusche an"));
-        // Muted at once: a key in the running game gives no tone.
+        // Muted at once: a key in the running game gives no tone, and with the sound
+        // off nobody asks for the device.
+        m_host->deviceQuestions = 0;
         m_host->press(VK::Left);
         QVERIFY(m_host->tones.empty());
+        QCOMPARE(m_host->deviceQuestions, 0);
         // A new game switches the sound on again and leaves the caption alone.
         m_host->game.ResetGame();
         QVERIFY(m_host->game.state().SoundOn);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 // The real playback path: ALSA's default device is pointed at the file plugin, so
 // every sample that reaches the device lands in a file we can read back.
@@ -48,9 +49,39 @@ private slots:
         QFETCH(int, duration);
         QFETCH(int, volume);
         PlayTone(frequency, duration, quint8(volume));
-        QFile out(m_out);
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.readAll(), ToneImage::Samples(frequency, duration, quint8(volume)));
+        CloseSoundOutput(); // the file plugin writes out what it holds
+        QCOMPARE(readOut(), ToneImage::Samples(frequency, duration, quint8(volume)));
+    }
+
+    void tonesInARowReachTheDeviceInOrder()
+    {
+        PlayTone(400, 20, 20);
+        PlayTone(1800, 10, 15);
+        PlayTone(1900, 10, 60);
+        CloseSoundOutput();
+        QCOMPARE(readOut(),
+            ToneImage::Samples(400, 20, 20) + ToneImage::Samples(1800, 10, 15) + ToneImage::Samples(1900, 10, 60));
+    }
+
+    // The greeting is 16-bit; the device open for tones is set up for 8 bits.
+    void aSoundInAnotherFormatGetsTheDeviceSetUpForIt()
+    {
+        QByteArray samples16;
+        for (const qint16 v : { 0, 1000, -1000, 32767, -32768, 12345 }) {
+            const qint16 le = qToLittleEndian(v);
+            samples16 += QByteArray(reinterpret_cast<const char *>(&le), 2);
+        }
+        const QByteArray tone = ToneImage::Build(400, 20, 20);
+        QByteArray wave16 = tone.left(46);
+        wave16.replace(32, 4, QByteArray("\x02\x00\x10\x00", 4)); // block align 2, 16 bits
+        wave16.replace(42, 4, QByteArray("\x0c\x00\x00\x00", 4)); // 12 data bytes
+        wave16 += samples16;
+
+        PlayTone(400, 20, 20);
+        QVERIFY(PlayWaveImage(wave16));
+        CloseSoundOutput();
+        // The file device starts its file afresh when it is opened again.
+        QCOMPARE(readOut(), samples16);
     }
 
     void tooHighAToneIsRefusedWithAPlainMessage()
@@ -88,6 +119,12 @@ private slots:
     }
 
 private:
+    QByteArray readOut() const
+    {
+        QFile out(m_out);
+        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+    }
+
     QTemporaryDir m_dir;
     QString m_out;
 };

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -424,6 +425,21 @@ private slots:
         m_form->t_kopfTimer();
         QVERIFY(!m_form->control("btn_gerausch")->isVisibleTo(m_form.get()));
         QVERIFY(m_form->control("Shape2")->isVisibleTo(m_form.get()));
+    }
+
+    // Run again under a private sound server (tst_quaxelform_soundserver): a switch
+    // flipped in the desktop's mixer shows at the next tick of the title timer.
+    void soundButtonFollowsTheMuteSwitchWithinATick()
+    {
+        const QString sink = qEnvironmentVariable("QUAXEL_TEST_SINK");
+        if (sink.isEmpty())
+            QSKIP("needs the sound server of tests/services/with-pulseaudio.sh");
+        QWidget *button = m_form->control("btn_gerausch");
+        for (const char *mute : { "1", "0", "1", "0" }) {
+            QCOMPARE(QProcess::execute("pactl", { "set-sink-mute", sink, mute }), 0);
+            const bool shown = QByteArray(mute) == "0";
+            QTRY_COMPARE_WITH_TIMEOUT((m_form->t_kopfTimer(), button->isVisibleTo(m_form.get())), shown, 200);
+        }
     }
 
     void fieldPaintsBlocksWithTheirColours()

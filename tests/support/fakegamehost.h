@@ -61,6 +61,7 @@ public:
     // --- what the window reports ---
     bool deviceAvailable = true;
     bool notMuted = true;
+    int deviceQuestions = 0; // each one a round trip to the sound server in the real window
     quint32 seed = 12345;
     QDate date { 2026, 3, 1 };
     QRect field { 48, 48, 203, 404 };
@@ -127,7 +128,11 @@ public:
     quint32 clockSeed() const override { return seed; }
     QDate today() const override { return date; }
 
-    bool soundDeviceAvailable() override { return deviceAvailable; }
+    bool soundDeviceAvailable() override
+    {
+        ++deviceQuestions;
+        return deviceAvailable;
+    }
     bool soundNotMuted() override { return notMuted; }
     void playTone(int frequency, int durationMs, int volume) override
     {
