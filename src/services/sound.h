@@ -17,8 +17,9 @@
 
 // Plays a sine tone and returns when the device reports it played: a tone of d ms
 // returns after about d ms, at most about d + 25 ms once the device is open (plus the
-// open itself for the first sound), however much the sound server buffers. A frequency above 6615 Hz is refused with a
-// plain message box ("Sample rate of ... is too Low ...").
+// open itself for the first sound), however much the sound server buffers. A
+// frequency above 6615 Hz is refused with a plain message box ("Sample rate of ... is
+// too Low ...").
 void PlayTone(int frequency, int durationMs, quint8 volume);
 
 // Plays a RIFF WAVE image (PCM, 8 or 16 bits) and returns when it has finished, with
