@@ -1,6 +1,7 @@
 #include "quaxelform.h"
 
 #include "formcontrols.h"
+#include "hintballoonwatcher.h"
 #include "keymap.h"
 #include "shellrules.h"
 #include "x11windowclass.h"
@@ -79,6 +80,7 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     m_scrollTitle = m_captionText;
     lb_kopf->setText(TrimmedText(m_captionText) + QStringLiteral(" Vers.") + FileVersionText());
     LoadHighScore();
+    new HintBalloonWatcher(i_logo, this);
     m_game.SetBackground(1);
 
     t_kopf = new QTimer(this);

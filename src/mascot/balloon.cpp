@@ -1,0 +1,229 @@
+#include "balloon.h"
+
+#include "dialogs/fonts.h"
+#include "services/texttrim.h"
+#include "shell/x11windowclass.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+const QColor BalloonColour(0x3A, 0x6E, 0xA5); // 0xA56E3A, a steel blue
+
+QLabel *MakeLabel(QWidget *parent, const QFont &font)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // the text comes from hints and the bird's speech
+    label->setFont(font);
+    label->setMargin(0);
+    label->setIndent(0);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    label->installEventFilter(parent);
+    return label;
+}
+
+// The size a label takes for its text; an empty text measures as one blank, so an
+// empty title still has a line's height and a blank's width.
+QSize LabelSize(const QLabel *label)
+{
+    const QFontMetrics fm(label->font());
+    QString text = label->text();
+    if (text.isEmpty())
+        text = QStringLiteral(" ");
+    const QSize size = fm.size(0, text);
+    return { size.width(), size.height() };
+}
+
+} // namespace
+
+QPixmap BalloonIcon(TBalloonType type)
+{
+    const char *name = "INFO";
+    if (type == blnError)
+        name = "ERROR";
+    else if (type == blnWarning)
+        name = "WARNING";
+    QImage image(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+TBalloon::TBalloon()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(ProgramFont(QStringLiteral("Tahoma"), 11));
+
+    TitleLabel = MakeLabel(this, ProgramFont(QStringLiteral("Tahoma"), 11, QFont::Bold));
+    TextLabel = MakeLabel(this, font());
+    IconImage = new QLabel(this);
+    IconImage->installEventFilter(this);
+    IconImage->hide();
+
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setSingleShot(true);
+    connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
+}
+
+void TBalloon::ShowAt(
+    int x, int y, const QString &title, const QString &text, TBalloonType type, int duration, TBalloonPosition position)
+{
+    m_position = position;
+    TitleLabel->setText(title);
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    TextLabel->setText(lines);
+
+    const bool titleBlank = TrimmedText(title).isEmpty();
+    const BalloonLayout layout = LayOutBalloon(LabelSize(TitleLabel), LabelSize(TextLabel), titleBlank, position);
+    TitleLabel->setGeometry(QRect(layout.titlePos, LabelSize(TitleLabel)));
+    TextLabel->setGeometry(QRect(layout.textPos, LabelSize(TextLabel)));
+    IconImage->setGeometry(layout.iconPos.x(), layout.iconPos.y(), 16, 16);
+    if (layout.showIcon)
+        IconImage->setPixmap(BalloonIcon(type));
+    IconImage->setVisible(layout.showIcon);
+
+    setGeometry(QRect(QPoint(x, y) + layout.offset, layout.size));
+    applyShape();
+
+    // The window class must be on the window before the window manager sees it mapped.
+    winId();
+    SetX11WindowClass(this, "TBalloon");
+    hide();
+    show();
+    repaint();
+
+    if (duration > 0) {
+        m_closeTimer->setInterval(duration * 1000);
+        m_closeTimer->start();
+    }
+}
+
+void TBalloon::applyShape()
+{
+    m_shape = BalloonShape(size(), m_position);
+    setMask(m_shape);
+}
+
+void TBalloon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), BalloonColour);
+    for (const QRect &r : BalloonOutline(m_shape))
+        painter.fillRect(r, Qt::white);
+}
+
+void TBalloon::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyShape();
+}
+
+void TBalloon::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    close();
+}
+
+bool TBalloon::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press on the title, the text or the icon closes the balloon as well.
+    if (event->type() == QEvent::MouseButtonPress && watched->parent() == this) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TBalloon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    raise();
+}
+
+void TBalloon::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A balloon is not meant to be minimised: it comes straight back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing) {
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            raise();
+        });
+    }
+}
+
+void TBalloon::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    m_closeTimer->stop();
+    QWidget::closeEvent(event);
+}
+
+namespace {
+
+TBalloon *FirstOpenBalloon()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *balloon = qobject_cast<TBalloon *>(w);
+        if (balloon && !balloon->isClosing())
+            return balloon;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int CloseAllBalloons()
+{
+    int count = 0;
+    while (TBalloon *balloon = FirstOpenBalloon()) {
+        QPointer<TBalloon> guard(balloon);
+        balloon->close();
+        QCoreApplication::processEvents();
+        // Its deletion was posted from this level of the event loop: run it now, so
+        // that the balloon is gone when this returns.
+        if (guard)
+            QCoreApplication::sendPostedEvents(guard, QEvent::DeferredDelete);
+        ++count;
+    }
+    return count;
+}
+
+TBalloonControl::TBalloonControl(QObject *parent)
+    : QObject(parent)
+{ }
+
+void TBalloonControl::ShowBalloon()
+{
+    QString joined;
+    for (const QString &line : Text)
+        joined += line + QStringLiteral("\r\n");
+    auto *balloon = new TBalloon;
+    balloon->ShowAt(PixelCoordinateX, PixelCoordinateY, Title, TrimmedText(joined), BalloonType, Duration, Position);
+}
+
+int TBalloonControl::CloseAllBalloons()
+{
+    return ::CloseAllBalloons();
+}

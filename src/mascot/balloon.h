@@ -1,0 +1,87 @@
+#pragma once
+
+#include "balloonlayout.h"
+
+#include <QObject>
+#include <QRegion>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// A speech balloon: a borderless, top-most window of its own that lays itself out
+// around its text, shapes itself to a rounded body with an arrow and places itself so
+// that the arrow's tip touches a point of the screen.
+//
+// Protocol: create it without a parent and call ShowAt once. From then on it lives by
+// itself: it closes and deletes itself when it is clicked anywhere (also on its title,
+// text or icon), when its duration runs out or when it is closed. CloseAllBalloons
+// finds every open balloon. It never takes the focus and has no task-bar entry; its
+// X11 window class is "TBalloon".
+class TBalloon : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TBalloon();
+    Q_DISABLE_COPY(TBalloon)
+
+    // x, y: the arrow tip on the screen; duration in seconds, 0 = until clicked or closed.
+    void ShowAt(int x, int y, const QString &title, const QString &text, TBalloonType type, int duration,
+        TBalloonPosition position);
+
+    // Whether the balloon was told to close (it is deleted once the event loop runs).
+    bool isClosing() const { return m_closing; }
+
+    QLabel *TitleLabel = nullptr;
+    QLabel *TextLabel = nullptr;
+    QLabel *IconImage = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyShape();
+
+    QTimer *m_closeTimer = nullptr;
+    TBalloonPosition m_position = blnArrowTopLeft;
+    QRegion m_shape;
+    bool m_closing = false;
+};
+
+// The 16 x 16 icon of a balloon type, its bottom-left pixel's colour transparent.
+// Values outside the known types give the information icon.
+QPixmap BalloonIcon(TBalloonType type);
+
+// Closes every open balloon and returns how many it closed. Runs pending events, so
+// the closed balloons are gone when it returns (and other events may run inside it).
+int CloseAllBalloons();
+
+// The settings of a balloon and the operations that show one. Keeps no reference to
+// the balloons it shows.
+class TBalloonControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TBalloonControl(QObject *parent = nullptr);
+
+    QString Title;
+    QStringList Text; // one entry per line
+    int Duration = 0; // seconds; 0 = until clicked or closed
+    int PixelCoordinateX = 0; // the arrow tip on the screen
+    int PixelCoordinateY = 0;
+    TBalloonPosition Position = blnArrowTopLeft;
+    TBalloonType BalloonType = blnInfo;
+
+    // Opens a new balloon for the current settings and returns at once.
+    void ShowBalloon();
+    int CloseAllBalloons();
+};
