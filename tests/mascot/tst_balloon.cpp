@@ -42,6 +42,8 @@ private slots:
     void cleanup()
     {
         CloseAllBalloons();
+        // Balloons closed otherwise are deleted once events run; no test leaves one behind.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(openBalloons().size(), 0);
     }
 

@@ -76,6 +76,8 @@ private slots:
     void cleanup()
     {
         CloseAllBalloons();
+        // Balloons closed otherwise are deleted once events run; no test leaves one behind.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCursor::setPos(0, 0);
     }
 
