@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,7 +52,10 @@ QPixmap BalloonIcon(TBalloonType type)
         name = "ERROR";
     else if (type == blnWarning)
         name = "WARNING";
-    QImage image(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+    // Read as PNG outright, so that Qt does not load every image plugin to ask it.
+    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     if (image.isNull())
         return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -167,6 +171,8 @@ void TBalloon::showEvent(QShowEvent *event)
 void TBalloon::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        raise(); // back on top of the other top-most windows
     // A balloon is not meant to be minimised: it comes straight back.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing) {
         QTimer::singleShot(0, this, [this] {
