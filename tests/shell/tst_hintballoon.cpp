@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("i_logo") << QStringLiteral("i_logo") << QString() << false;
         QTest::newRow("btn_neu") << QStringLiteral("btn_neu") << QStringLiteral("Neues Spiel beginnen") << true;
         QTest::newRow("btn_pause") << QStringLiteral("btn_pause") << QStringLiteral("Spielpause") << true;
-        // Hidden without a sound device, so it is hovered only when shown.
+        // Shown only while sound can be played: hovered under the private sound server.
         QTest::newRow("btn_gerausch") << QStringLiteral("btn_gerausch")
                                       << QStringLiteral("Spielgeräusche ein- oder ausschalten") << true;
     }
@@ -171,6 +171,7 @@ private slots:
         form.move(150, 250);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(300); // past the first title tick, which shows or hides the sound button
         QWidget *target = form.control(control);
         QVERIFY(target);
         QWidget *logo = form.control(QStringLiteral("i_logo"));
@@ -179,7 +180,7 @@ private slots:
         QVERIFY(hint.size() > 3);
         QCOMPARE(target->toolTip(), tooltip ? hint : QString());
         if (!target->isVisible())
-            return;
+            QSKIP("hidden while no sound can be played");
 
         hover(target);
         QTRY_COMPARE(openBalloons().size(), 1);
