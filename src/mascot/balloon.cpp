@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -39,8 +40,7 @@ QSize LabelSize(const QLabel *label)
     QString text = label->text();
     if (text.isEmpty())
         text = QStringLiteral(" ");
-    const QSize size = fm.size(0, text);
-    return { size.width(), size.height() };
+    return fm.size(0, text);
 }
 
 } // namespace
