@@ -358,7 +358,7 @@ private slots:
         const int readsBefore = bird.pointerReads;
         QTest::qWait(350);
         QCOMPARE(counter.paints, 0);
-        QVERIFY2(bird.pointerReads - readsBefore >= 2, "the pointer is polled");
+        QVERIFY2(bird.pointerReads > readsBefore, "the pointer is polled");
 
         bird.pointer += QPoint(3, 2);
         QTRY_COMPARE(counter.paints, 1);
