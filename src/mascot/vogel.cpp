@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QMovie>
 #include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
@@ -46,21 +47,19 @@ QRegion OpaquePart(const QImage &frame)
 
 } // namespace
 
-QRegion BirdShape(const QString &fileName, QSize controlSize)
+QList<QRegion> BirdShapes(const QString &fileName, QSize controlSize)
 {
-    QRegion shape;
-    QSize frameSize;
+    QList<QRegion> shapes;
     QImageReader reader(fileName);
-    for (int i = 0; i < std::max(reader.imageCount(), 1); ++i) {
-        QImage frame;
-        if (!reader.read(&frame))
-            break;
-        shape += OpaquePart(frame);
-        frameSize = frameSize.expandedTo(frame.size());
+    QImage frame;
+    while (reader.read(&frame)) {
+        // The same placement as the picture control's drawing: centred, with C++ division.
+        const QPoint offset((controlSize.width() - frame.width()) / 2, (controlSize.height() - frame.height()) / 2);
+        shapes.append(OpaquePart(frame).translated(offset) & QRect(QPoint(0, 0), controlSize));
+        if (reader.imageCount() <= 1)
+            break; // a still picture would be read again and again
     }
-    // The same placement as the picture control's drawing: centred, with C++ division.
-    shape.translate((controlSize.width() - frameSize.width()) / 2, (controlSize.height() - frameSize.height()) / 2);
-    return shape & QRect(QPoint(0, 0), controlSize);
+    return shapes;
 }
 
 TForm_Vogel::TForm_Vogel(QWidget *parent)
@@ -76,7 +75,7 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     setAutoFillBackground(true);
 
     Vogel = new TPicture(this, rect());
-    Vogel->setAnimation(BirdPicturePath);
+    startAnimation();
 
     Augen = new TAugen(this);
     Augen->setGeometry(QRect(EyesPos, EyesSize));
@@ -120,10 +119,26 @@ QRect TForm_Vogel::screenGeometry() const
 
 void TForm_Vogel::resizeEvent(QResizeEvent *event)
 {
-    // Outside the bird the window is not there at all: the desktop shows and clicks
-    // go through, with or without a compositor.
-    setMask(BirdShape(BirdPicturePath, size()));
+    m_frameShapes = BirdShapes(BirdPicturePath, Vogel->size());
+    applyShape(Vogel->animation() ? Vogel->animation()->currentFrameNumber() : 0);
     QWidget::resizeEvent(event);
+}
+
+void TForm_Vogel::startAnimation()
+{
+    Vogel->setAnimation(BirdPicturePath);
+    connect(Vogel->animation(), &QMovie::frameChanged, this, &TForm_Vogel::applyShape);
+    applyShape(0);
+}
+
+void TForm_Vogel::applyShape(int frame)
+{
+    // Outside the bird the window is not there at all: the desktop shows and clicks go
+    // through, with or without a compositor. The frames differ (the wings move), so
+    // the shape follows the frame on the screen.
+    if (m_frameShapes.isEmpty())
+        return;
+    setMask(m_frameShapes.value(frame, m_frameShapes.constFirst()).translated(Vogel->pos()));
 }
 
 void TForm_Vogel::showEvent(QShowEvent *event)
@@ -192,7 +207,7 @@ void TForm_Vogel::RefreshBird()
     raise();
     // Starting the animation anew makes the bird grin, as if it were speaking.
     for (int i = 0; i < 2; ++i) {
-        Vogel->setAnimation(BirdPicturePath);
+        startAnimation();
         DelayMs(100);
     }
     DelayMs(0);

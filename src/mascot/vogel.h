@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -15,10 +16,10 @@ class TPicture;
 // transparent background. The animation plays once and stays on its last frame.
 inline const QString BirdPicturePath = QStringLiteral(":/bird/vogel.gif");
 
-// The part of a picture control of the given size that the bird covers: every pixel
-// that is opaque in at least one frame of the animation, with the frames centred in the
-// control as the control draws them (a wider frame loses its sides).
-QRegion BirdShape(const QString &fileName, QSize controlSize);
+// For each frame of a picture, the part of a picture control of the given size that
+// the frame covers: its opaque pixels, with the frame centred in the control as the
+// control draws it (a wider frame loses its sides). A still picture has one frame.
+QList<QRegion> BirdShapes(const QString &fileName, QSize controlSize);
 
 // The mascot: a blue cartoon bird standing free on the desktop. The window has no frame
 // and no task-bar entry, stays above normal windows and is shaped to the bird, so that
@@ -86,10 +87,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Assigns the bird picture to the picture control anew: the animation starts from
+    // its first frame, and the window's shape follows its frames.
+    void startAnimation();
+    void applyShape(int frame);
     QRect screenGeometry() const;
     // The first showing puts the bird over the main window or in the middle of the screen.
     void centreOnFirstShow();
 
+    QList<QRegion> m_frameShapes; // in the picture control's pixels
     ScreenSource m_screenSource;
     bool m_shownBefore = false;
 };

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QMovie>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -155,42 +156,54 @@ private slots:
         QCOMPARE(mask.contains(point), inside);
     }
 
-    void shapeHoldsEveryFrameCentredAndCut()
+    void shapeOfAFrameIsItsOpaquePixelsCentredAndCut()
     {
-        // Three frames of 5 x 4: a pixel on the left edge in the first, one in the middle
-        // in the second and one on the right edge in the last, in a control narrower and
-        // taller than the frames.
+        // A frame of 5 x 4 with a pixel on its left edge and one in its middle, in a
+        // control narrower and taller than the frame: one column is cut off at each side
+        // and the frame sits two rows down.
         QImage frame(5, 4, QImage::Format_ARGB32);
+        frame.fill(Qt::transparent);
+        frame.setPixel(0, 1, qRgb(0, 0, 255));
+        frame.setPixel(2, 2, qRgba(0, 0, 255, 1));
         QTemporaryDir dir;
-        QStringList files;
-        const QList<QPoint> dots { { 0, 1 }, { 2, 2 }, { 4, 3 } };
-        for (int i = 0; i < dots.size(); ++i) {
-            frame.fill(Qt::transparent);
-            frame.setPixel(dots[i], qRgb(0, 0, 255));
-            files << dir.filePath(QStringLiteral("f%1.png").arg(i));
-            QVERIFY(frame.save(files.last()));
-        }
-        // A still picture is one frame; the control (3 x 8) cuts one column off each side
-        // and puts the frame two rows down.
-        QCOMPARE(BirdShape(files[1], QSize(3, 8)), QRegion(1, 4, 1, 1));
-        QCOMPARE(BirdShape(files[0], QSize(3, 8)), QRegion());
+        const QString file = dir.filePath(QStringLiteral("frame.png"));
+        QVERIFY(frame.save(file));
+        QCOMPARE(BirdShapes(file, QSize(3, 8)), QList<QRegion> { QRegion(1, 4, 1, 1) });
 
-        // The bird's own animation: every opaque pixel of every frame is in the shape,
-        // one pixel cut off at each side and the frames two rows down.
-        const QRegion shape = BirdShape(BirdPicturePath, QSize(55, 85));
+        // The bird's own animation, frame by frame: exactly the opaque pixels.
+        const QList<QRegion> shapes = BirdShapes(BirdPicturePath, QSize(55, 85));
+        QCOMPARE(shapes.size(), 3);
         QImageReader reader(BirdPicturePath);
-        QCOMPARE(reader.imageCount(), 3);
         QImage bird;
-        int frames = 0;
-        while (reader.read(&bird)) {
-            ++frames;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(reader.read(&bird));
             QCOMPARE(bird.size(), QSize(57, 80));
-            for (int y = 0; y < bird.height(); ++y)
-                for (int x = 1; x < bird.width() - 1; ++x)
-                    if (qAlpha(bird.pixel(x, y)) != 0 && !shape.contains(QPoint(x - 1, y + 2)))
-                        QFAIL(qPrintable(QStringLiteral("frame %1, pixel %2,%3").arg(frames).arg(x).arg(y)));
+            for (int y = 0; y < 85; ++y)
+                for (int x = 0; x < 55; ++x) {
+                    const QPoint source(x + 1, y - 2);
+                    const bool opaque = bird.rect().contains(source) && qAlpha(bird.pixel(source)) != 0;
+                    if (shapes[i].contains(QPoint(x, y)) != opaque)
+                        QFAIL(qPrintable(QStringLiteral("frame %1, pixel %2,%3").arg(i).arg(x).arg(y)));
+                }
         }
-        QCOMPARE(frames, 3);
+    }
+
+    void shapeFollowsTheFrameOnTheScreen()
+    {
+        showBird(100, 100);
+        const QList<QRegion> shapes = BirdShapes(BirdPicturePath, QSize(55, 85));
+        // The grinning bird holds its wings otherwise: one shape for all frames would
+        // show the key colour beside the wings.
+        QVERIFY(shapes[0] != shapes[1]);
+        QMovie *animation = m_bird->Vogel->animation();
+        for (const int frame : { 1, 2, 0 }) {
+            QVERIFY(animation->jumpToFrame(frame));
+            QCOMPARE(m_bird->mask(), shapes[frame]);
+        }
+        // Speaking restarts the animation; it comes to rest on its last frame.
+        m_bird->SayText(QStringLiteral("Hallo"), false);
+        QTRY_COMPARE(m_bird->Vogel->animation()->state(), QMovie::NotRunning);
+        QCOMPARE(m_bird->mask(), shapes[2]);
     }
 
     void eyesSitOverThePaintedEyes()
