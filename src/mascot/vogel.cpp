@@ -119,8 +119,10 @@ QRect TForm_Vogel::screenGeometry() const
 
 void TForm_Vogel::resizeEvent(QResizeEvent *event)
 {
-    m_frameShapes = BirdShapes(BirdPicturePath, Vogel->size());
-    applyShape(Vogel->animation() ? Vogel->animation()->currentFrameNumber() : 0);
+    if (Vogel) {
+        m_frameShapes = BirdShapes(BirdPicturePath, Vogel->size());
+        applyShape(Vogel->animation() ? Vogel->animation()->currentFrameNumber() : 0);
+    }
     QWidget::resizeEvent(event);
 }
 

@@ -78,9 +78,9 @@ public:
     // sleeping while none arrive.
     static void DelayMs(int ms);
 
-    TPicture *Vogel;
-    TAugen *Augen;
-    TBalloonControl *bh_1;
+    TPicture *Vogel = nullptr;
+    TAugen *Augen = nullptr;
+    TBalloonControl *bh_1 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
