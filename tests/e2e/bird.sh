@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The bird window under Xvfb, over a plain green window: shaped to the bird (the
 # corners and every pixel around the bird show the green below, no key colour and no
-# black), centred on the screen, its balloon above it, and the balloon gone with the
-# bird. Screenshots of every step stay in the folder given for a failed run.
+# black, clicks there reach the window below), centred on the screen, its balloon above
+# it, and the balloon gone with the bird. Screenshots of every step stay in the folder given for a failed run.
 # Usage: bird.sh <path to birdshow> <folder for screenshots of a failed run>
 # With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
 # manager, compositor, screen scale 2, and the greeting is played.
@@ -71,6 +71,10 @@ balloon=$(balloons | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$balloon")"
 [[ $((Y + HEIGHT)) == "$VY" ]] || fail "balloon bottom at $((Y + HEIGHT)), bird top at $VY"
 (( X > VX && X + WIDTH > VX + VW )) || fail "balloon at $X..$((X + WIDTH)) does not open to the right of the bird"
+
+# A click beside the bird's head, inside its window's box, reaches the window below.
+xdotool mousemove $((VX + 3 * s)) $((VY + 20 * s)) click 1
+step clicked
 
 step second
 shot second >/dev/null

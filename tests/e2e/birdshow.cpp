@@ -2,6 +2,7 @@
 // shows the background, then the bird saying "Hallo" with the greeting, then a second
 // text, then destroys the bird. Each step is announced by an empty file of the step's
 // name in the folder given as the argument, and held for a while for the screenshots.
+// A press on the background is announced as "clicked".
 #include "mascot/vogel.h"
 
 #include <QApplication>
@@ -21,6 +22,21 @@ void announce(const QDir &folder, const QString &step)
         marker.close();
 }
 
+// A plain window of one colour that tells when it was pressed.
+class Background : public QWidget
+{
+public:
+    explicit Background(const QDir &folder)
+        : m_folder(folder)
+    { }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { announce(m_folder, QStringLiteral("clicked")); }
+
+private:
+    QDir m_folder;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -31,7 +47,7 @@ int main(int argc, char **argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const int hold = 2500;
 
-    QWidget background;
+    Background background(folder);
     QPalette pal = background.palette();
     pal.setColor(QPalette::Window, QColor(0x2E, 0x8B, 0x57));
     background.setPalette(pal);
