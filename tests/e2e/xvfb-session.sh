@@ -53,8 +53,10 @@ fi
 
 # Reads the colour of one screen pixel from a screenshot as #RRGGBB.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
-# Whether a colour #RRGGBB occurs in a region WxH+X+Y of a screenshot.
-has_colour() { convert "$1" -crop "$2" +repage -depth 8 txt:- | grep -q "$3"; }
+# Whether a colour #RRGGBB occurs in a region WxH+X+Y of a screenshot. grep reads to
+# the end: with grep -q, convert could die of the closed pipe and, under pipefail, turn
+# a found colour into "not found".
+has_colour() { (($(convert "$1" -crop "$2" +repage -depth 8 txt:- | grep -c "$3") > 0)); }
 # Number of different colours in a region WxH+X+Y of a screenshot.
 colours() { convert "$1" -crop "$2" +repage -unique-colors -depth 8 txt:- | grep -c '#'; }
 # Whether two screenshots differ inside a region.

@@ -1,0 +1,250 @@
+#include "vogel.h"
+
+#include "dialogs/dialogcalls.h"
+#include "mascot/augen.h"
+#include "mascot/balloon.h"
+#include "services/foreground.h"
+#include "services/sound.h"
+#include "services/waits.h"
+#include "shell/formcontrols.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QMovie>
+#include <QPalette>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The opaque pixels of one frame, row by row as runs.
+QRegion OpaquePart(const QImage &frame)
+{
+    if (!frame.hasAlphaChannel())
+        return QRect(QPoint(0, 0), frame.size());
+    const QImage argb = frame.convertToFormat(QImage::Format_ARGB32);
+    QRegion part;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        int x = 0;
+        while (x < argb.width()) {
+            while (x < argb.width() && qAlpha(row[x]) == 0)
+                ++x;
+            const int start = x;
+            while (x < argb.width() && qAlpha(row[x]) != 0)
+                ++x;
+            if (x > start)
+                part += QRect(start, y, x - start, 1);
+        }
+    }
+    return part;
+}
+
+} // namespace
+
+QList<QRegion> BirdShapes(const QString &fileName, QSize controlSize)
+{
+    QList<QRegion> shapes;
+    QImageReader reader(fileName);
+    QImage frame;
+    while (reader.read(&frame)) {
+        // The same placement as the picture control's drawing: centred, with C++ division.
+        const QPoint offset((controlSize.width() - frame.width()) / 2, (controlSize.height() - frame.height()) / 2);
+        shapes.append(OpaquePart(frame).translated(offset) & QRect(QPoint(0, 0), controlSize));
+        if (reader.imageCount() <= 1)
+            break; // a still picture would be read again and again
+    }
+    return shapes;
+}
+
+TForm_Vogel::TForm_Vogel(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle(QStringLiteral("Form_Vogel"));
+    setFixedSize(FormWidth, FormHeight);
+    // The colour key. The window's shape keeps it off the screen; it would only show
+    // where the window system ignores shapes.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xFF, 0x00, 0xFF));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Vogel = new TPicture(this, rect());
+    startAnimation();
+
+    Augen = new TAugen(this);
+    Augen->setGeometry(QRect(EyesPos, EyesSize));
+    Augen->setPupilColor(PupilColor);
+    Augen->setEyeColor(0xFFFFFF);
+    Augen->setActive(true);
+    Augen->setCursor(Qt::PointingHandCursor);
+
+    bh_1 = new TBalloonControl(this);
+    bh_1->Text = QStringList { QStringLiteral("Hallo!") };
+    bh_1->Duration = 0;
+    bh_1->Position = blnArrowTopLeft;
+    bh_1->PixelCoordinateX = 0;
+    bh_1->PixelCoordinateY = 0;
+    bh_1->BalloonType = blnInfo;
+
+    const QRect screen = screenGeometry();
+    move(screen.left() + screen.width() / 2, screen.top() + screen.height() / 2);
+}
+
+TForm_Vogel::~TForm_Vogel()
+{
+    // A balloon belongs to no window; without this it would stay on the screen.
+    CloseAllBalloons();
+}
+
+void TForm_Vogel::setScreenSource(ScreenSource source)
+{
+    m_screenSource = std::move(source);
+}
+
+QRect TForm_Vogel::screenGeometry() const
+{
+    if (m_screenSource)
+        return m_screenSource();
+    const QScreen *on = screen();
+    if (!on)
+        on = QGuiApplication::primaryScreen();
+    return on ? on->geometry() : QRect();
+}
+
+void TForm_Vogel::resizeEvent(QResizeEvent *event)
+{
+    if (Vogel) {
+        m_frameShapes = BirdShapes(BirdPicturePath, Vogel->size());
+        applyShape(Vogel->animation() ? Vogel->animation()->currentFrameNumber() : 0);
+    }
+    QWidget::resizeEvent(event);
+}
+
+void TForm_Vogel::startAnimation()
+{
+    Vogel->setAnimation(BirdPicturePath);
+    connect(Vogel->animation(), &QMovie::frameChanged, this, &TForm_Vogel::applyShape);
+    applyShape(0);
+}
+
+void TForm_Vogel::applyShape(int frame)
+{
+    // Outside the bird the window is not there at all: the desktop shows and clicks go
+    // through, with or without a compositor. The frames differ (the wings move), so
+    // the shape follows the frame on the screen.
+    if (m_frameShapes.isEmpty())
+        return;
+    setMask(m_frameShapes.value(frame, m_frameShapes.constFirst()).translated(Vogel->pos()));
+}
+
+void TForm_Vogel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        centreOnFirstShow();
+    }
+    ForceForegroundWindow(this);
+    DelayMs(0);
+}
+
+void TForm_Vogel::centreOnFirstShow()
+{
+    QRect over = screenGeometry();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w != this && w->isVisible() && w->windowType() == Qt::Window) {
+            over = w->frameGeometry();
+            break;
+        }
+    }
+    const QRect desktop = screenGeometry();
+    move(std::max(over.left() + (over.width() - width()) / 2, desktop.left()),
+        std::max(over.top() + (over.height() - height()) / 2, desktop.top()));
+}
+
+void TForm_Vogel::SayText(const QString &text, bool withSound)
+{
+    if (!windowHandle() || !isVisible() || !isEnabled())
+        return;
+    if (text.trimmed().isEmpty()) {
+        bh_1->CloseAllBalloons();
+        return;
+    }
+    bh_1->CloseAllBalloons();
+    bh_1->Title = text.startsWith(QLatin1String("Tipp")) ? QStringLiteral("Info") : QString();
+    bh_1->PixelCoordinateY = y();
+    // The balloon opens above the bird towards the wider side of the screen, its arrow
+    // tip on the bird's top edge just beside the middle.
+    const QRect screen = screenGeometry();
+    const int half = screen.left() + screen.width() / 2;
+    if (half > x()) {
+        bh_1->Position = blnArrowTopRight;
+        bh_1->PixelCoordinateX = x() + Vogel->width() / 2 + 10;
+    } else {
+        bh_1->Position = blnArrowTopLeft;
+        bh_1->PixelCoordinateX = x() + Vogel->width() / 2 - 10;
+    }
+    if (bh_1->Text.isEmpty())
+        bh_1->Text.append(text);
+    else
+        bh_1->Text[0] = text;
+    bh_1->ShowBalloon();
+    RefreshBird();
+    if (withSound)
+        PlayGreeting();
+}
+
+void TForm_Vogel::RefreshBird()
+{
+    DelayMs(1);
+    raise();
+    // Starting the animation anew makes the bird grin, as if it were speaking.
+    for (int i = 0; i < 2; ++i) {
+        startAnimation();
+        DelayMs(100);
+    }
+    DelayMs(0);
+}
+
+void TForm_Vogel::PlayGreeting()
+{
+    if (SoundDeviceAvailable())
+        PlayResourceSound(QStringLiteral("HALLO"));
+}
+
+void TForm_Vogel::PlayResourceSound(const QString &name)
+{
+    // Nothing about a sound may stop the bird from speaking: whatever goes wrong ends
+    // here.
+    try {
+        QFile resource(QStringLiteral(":/sound/%1.wav").arg(name));
+        const bool played = resource.open(QIODevice::ReadOnly) && PlayWaveImage(resource.readAll());
+        if (!played)
+            InfoMessage(QStringLiteral("Ressourcenfehler!"), QString(), true);
+    } catch (...) { }
+}
+
+void TForm_Vogel::Update()
+{
+    repaint();
+}
+
+void TForm_Vogel::DelayMs(int ms)
+{
+    const qint64 wanted = std::abs(qint64(ms));
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::processEvents();
+    const qint64 elapsed = clock.elapsed();
+    if (elapsed < wanted)
+        WaitMs(quint32(wanted - elapsed));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class TAugen;
+class TBalloonControl;
+class TPicture;
+
+// The resource path of the bird's animation: rest 50 ms, grin 100 ms, rest 50 ms, on a
+// transparent background. The animation plays once and stays on its last frame.
+inline const QString BirdPicturePath = QStringLiteral(":/bird/vogel.gif");
+
+// For each frame of a picture, the part of a picture control of the given size that
+// the frame covers: its opaque pixels, with the frame centred in the control as the
+// control draws it (a wider frame loses its sides). A still picture has one frame.
+QList<QRegion> BirdShapes(const QString &fileName, QSize controlSize);
+
+// The mascot: a blue cartoon bird standing free on the desktop. The window has no frame
+// and no task-bar entry, stays above normal windows and is shaped to the bird, so that
+// the desktop shows, and mouse clicks pass, everywhere around it. Its eyes follow the
+// pointer; it speaks through a speech balloon that points at its head.
+//
+// Protocol: create it (it is not shown yet; its top-left corner sits at the centre of
+// the screen), Show it (the first showing centres it on the screen, or over the main
+// window when one is shown), then SayText as often as wanted. Destroying it takes its
+// balloon off the screen. Everything here runs on the user-interface thread, and
+// SayText, RefreshBird, DelayMs and showing handle pending events, so other parts of the
+// program may run inside them.
+class TForm_Vogel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ScreenSource = std::function<QRect()>;
+
+    static constexpr int FormWidth = 55;
+    static constexpr int FormHeight = 85;
+    static constexpr quint32 BackgroundColor = 0xFF00FF; // the colour key, 0x00BBGGRR
+    static constexpr QPoint EyesPos { 16, 2 };
+    static constexpr QSize EyesSize { 25, 17 };
+    static constexpr quint32 PupilColor = 0xA56E3A;
+
+    explicit TForm_Vogel(QWidget *parent = nullptr);
+    ~TForm_Vogel() override;
+    Q_DISABLE_COPY(TForm_Vogel)
+
+    // Where the screen the bird stands on lies, in global coordinates; an empty source
+    // restores the geometry of the bird's own screen. Tests put a fake screen here.
+    void setScreenSource(ScreenSource source);
+
+    // Shows text (lines separated by "\r\n") in the bird's balloon and returns once the
+    // balloon is up; with withSound, only after the greeting has played as well. A blank
+    // text only takes the balloon away. A text that starts with "Tipp" gets the title
+    // "Info". The balloon opens above the bird towards the wider side of the screen. A
+    // hidden or disabled bird ignores the call.
+    void SayText(const QString &text, bool withSound);
+
+    // Makes the bird grin twice, as if speaking, and brings it to the front.
+    void RefreshBird();
+
+    // Plays the greeting when the system has a sound output.
+    void PlayGreeting();
+
+    // Plays a WAVE resource of the program (":/sound/<name>.wav") and returns when it
+    // has ended. A sound that cannot be played gets the notice "Ressourcenfehler!".
+    void PlayResourceSound(const QString &name);
+
+    // Paints everything that waits to be painted, now.
+    void Update();
+
+    // Handles pending events for at least |ms| milliseconds, at least once also for 0,
+    // sleeping while none arrive.
+    static void DelayMs(int ms);
+
+    TPicture *Vogel = nullptr;
+    TAugen *Augen = nullptr;
+    TBalloonControl *bh_1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Assigns the bird picture to the picture control anew: the animation starts from
+    // its first frame, and the window's shape follows its frames.
+    void startAnimation();
+    void applyShape(int frame);
+    QRect screenGeometry() const;
+    // The first showing puts the bird over the main window or in the middle of the screen.
+    void centreOnFirstShow();
+
+    QList<QRegion> m_frameShapes; // in the picture control's pixels
+    ScreenSource m_screenSource;
+    bool m_shownBefore = false;
+};
