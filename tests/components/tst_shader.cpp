@@ -1,4 +1,5 @@
 #include "components/shader.h"
+#include "paintcounter.h"
 
 #include <QApplication>
 #include <QImage>
@@ -33,21 +34,6 @@ QRect inkBounds(const QImage &image, QRgb background)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
-
-class PaintCounter : public QObject
-{
-public:
-    using QObject::QObject;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 using PanelChange = std::function<void(TShader &)>;
 

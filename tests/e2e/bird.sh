@@ -15,13 +15,6 @@ source "$(dirname "$0")/xvfb-session.sh"
 export QT_FONT_DPI=96
 green="#2E8B57"
 
-shot() { import -window root "$e2e_tmp/$1.png"; echo "$e2e_tmp/$1.png"; }
-fail() {
-    echo "FAIL: $*"
-    rm -rf "$shots"; mkdir -p "$shots"; cp "$e2e_tmp"/*.png "$e2e_tmp"/*.log "$shots"/ 2>/dev/null
-    echo "screenshots kept in $shots"
-    exit 1
-}
 step() {
     for _ in $(seq 200); do
         [[ -e "$e2e_tmp/steps/$1" ]] && return 0

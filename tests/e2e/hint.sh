@@ -16,13 +16,6 @@ cp "$program" "$e2e_tmp/bin/Quaxel"
 [[ -n "${QUAXEL_TEST_SINK:-}" ]] || export ALSA_CONFIG_PATH=$(dirname "$0")/../services/fixtures/nodevice.asoundrc
 export QT_FONT_DPI=96
 
-shot() { import -window root "$e2e_tmp/$1.png"; echo "$e2e_tmp/$1.png"; }
-fail() {
-    echo "FAIL: $*"
-    rm -rf "$shots"; mkdir -p "$shots"; cp "$e2e_tmp"/*.png "$e2e_tmp"/*.log "$shots"/ 2>/dev/null
-    echo "screenshots kept in $shots"
-    exit 1
-}
 balloons() { xdotool search --onlyvisible --class TBalloon 2>/dev/null; }
 
 "$e2e_tmp/bin/Quaxel" >"$e2e_tmp/app.log" 2>&1 &

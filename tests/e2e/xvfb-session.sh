@@ -51,6 +51,16 @@ if [[ "${E2E_DESKTOP:-0}" == 1 ]]; then
     export QT_SCALE_FACTOR=$e2e_scale
 fi
 
+# A screenshot of the whole screen, named; prints its path.
+shot() { import -window root "$e2e_tmp/$1.png"; echo "$e2e_tmp/$1.png"; }
+# Ends the test as failed, keeping its screenshots and logs in the folder $shots.
+fail() {
+    echo "FAIL: $*"
+    rm -rf "$shots"; mkdir -p "$shots"; cp "$e2e_tmp"/*.png "$e2e_tmp"/*.log "$shots"/ 2>/dev/null
+    echo "screenshots kept in $shots"
+    exit 1
+}
+
 # Reads the colour of one screen pixel from a screenshot as #RRGGBB.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 # Whether a colour #RRGGBB occurs in a region WxH+X+Y of a screenshot. grep reads to

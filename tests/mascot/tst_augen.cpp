@@ -1,4 +1,5 @@
 #include "mascot/augen.h"
+#include "paintcounter.h"
 
 #include <QImage>
 #include <QTest>
@@ -18,21 +19,6 @@ constexpr quint32 SteelBlue = 0xA56E3A;
 const QColor SteelBlueColour(0x3A, 0x6E, 0xA5);
 const QColor Grey(0x80, 0x80, 0x80);
 const QColor Background(0x20, 0xC0, 0x40);
-
-class PaintCounter : public QObject
-{
-public:
-    using QObject::QObject;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // A window like the bird's: the eyes, 25 x 17 at (16, 2), in steel blue over a plain
 // background, following a pointer that the test moves.

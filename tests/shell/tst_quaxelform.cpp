@@ -1,3 +1,4 @@
+#include "paintcounter.h"
 #include "shell/formcontrols.h"
 #include "shell/keymap.h"
 #include "shell/quaxelform.h"
@@ -41,21 +42,6 @@ QWidget *activeDialog()
 {
     return QApplication::activeModalWidget();
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
