@@ -11,6 +11,7 @@
 // Usage: bench_eyes [seconds per phase, default 10]
 
 #include "mascot/augen.h"
+#include "paintcounter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -32,21 +33,6 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
-
-class PaintCounter : public QObject
-{
-public:
-    using QObject::QObject;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void runFor(int ms)
 {

@@ -189,24 +189,21 @@ void TBalloon::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-namespace {
-
-TBalloon *FirstOpenBalloon()
+QList<TBalloon *> OpenBalloons()
 {
+    QList<TBalloon *> balloons;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *balloon = qobject_cast<TBalloon *>(w);
-        if (balloon && !balloon->isClosing())
-            return balloon;
+        if (auto *balloon = qobject_cast<TBalloon *>(w); balloon && !balloon->isClosing())
+            balloons << balloon;
     }
-    return nullptr;
+    return balloons;
 }
-
-} // namespace
 
 int CloseAllBalloons()
 {
     int count = 0;
-    while (TBalloon *balloon = FirstOpenBalloon()) {
+    for (QList<TBalloon *> open = OpenBalloons(); !open.isEmpty(); open = OpenBalloons()) {
+        TBalloon *balloon = open.first();
         QPointer<TBalloon> guard(balloon);
         balloon->close();
         QCoreApplication::processEvents();

@@ -64,6 +64,9 @@ QPixmap BalloonIcon(TBalloonType type);
 // the closed balloons are gone when it returns (and other events may run inside it).
 int CloseAllBalloons();
 
+// The balloons on the screen that are not closing, in the order of the top-level windows.
+QList<TBalloon *> OpenBalloons();
+
 // The settings of a balloon and the operations that show one. Keeps no reference to
 // the balloons it shows.
 class TBalloonControl : public QObject

@@ -10,15 +10,7 @@ program=$1
 shots=$2
 source "$(dirname "$0")/xvfb-session.sh"
 
-# A copy of the program in a folder of its own, so its high-score file lands there.
-mkdir -p "$e2e_tmp/bin"
-cp "$program" "$e2e_tmp/bin/Quaxel"
-[[ -n "${QUAXEL_TEST_SINK:-}" ]] || export ALSA_CONFIG_PATH=$(dirname "$0")/../services/fixtures/nodevice.asoundrc
-export QT_FONT_DPI=96
-
-
-"$e2e_tmp/bin/Quaxel" >"$e2e_tmp/app.log" 2>&1 &
-app_pid=$!
+start_game "$program"
 win=$(timeout 20 xdotool search --sync --class TQuaxelForm | head -n1) || fail "no window of class TQuaxelForm"
 sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"

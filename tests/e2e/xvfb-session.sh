@@ -9,6 +9,7 @@
 # under tests/services/with-pulseaudio.sh).
 
 e2e_tmp=$(mktemp -d)
+e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export XDG_RUNTIME_DIR=$e2e_tmp/run HOME=$e2e_tmp/home
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -50,6 +51,17 @@ if [[ "${E2E_DESKTOP:-0}" == 1 ]]; then
     e2e_scale=${E2E_SCALE:-2}
     export QT_SCALE_FACTOR=$e2e_scale
 fi
+
+# Starts the game from a copy in a folder of its own (so its high-score file lands
+# there), without a sound device unless the test runs under a sound server; sets app_pid.
+start_game() {
+    mkdir -p "$e2e_tmp/bin"
+    cp "$1" "$e2e_tmp/bin/Quaxel"
+    [[ -n "${QUAXEL_TEST_SINK:-}" ]] || export ALSA_CONFIG_PATH=$e2e_here/../services/fixtures/nodevice.asoundrc
+    export QT_FONT_DPI=96
+    "$e2e_tmp/bin/Quaxel" >"$e2e_tmp/app.log" 2>&1 &
+    app_pid=$!
+}
 
 # A screenshot of the whole screen, named; prints its path.
 shot() { import -window root "$e2e_tmp/$1.png"; echo "$e2e_tmp/$1.png"; }

@@ -12,16 +12,6 @@ Q_DECLARE_METATYPE(TBalloonPosition)
 
 namespace {
 
-QList<TBalloon *> openBalloons()
-{
-    QList<TBalloon *> balloons;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *b = qobject_cast<TBalloon *>(w); b && !b->isClosing())
-            balloons << b;
-    }
-    return balloons;
-}
-
 TBalloon *showBalloon(const QString &title, const QString &text, int duration = 0,
     TBalloonPosition position = blnArrowTopRight, QPoint tip = { 400, 300 })
 {
@@ -44,7 +34,7 @@ private slots:
         CloseAllBalloons();
         // Balloons closed otherwise are deleted once events run; no test leaves one behind.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(openBalloons().size(), 0);
+        QCOMPARE(OpenBalloons().size(), 0);
     }
 
     void layoutFollowsTitleTextAndArrow_data()
@@ -292,7 +282,7 @@ private slots:
         control.PixelCoordinateX = 300;
         control.PixelCoordinateY = 300;
         control.ShowBalloon();
-        const auto balloons = openBalloons();
+        const auto balloons = OpenBalloons();
         QCOMPARE(balloons.size(), 1);
         QLabel *text = balloons.first()->TextLabel;
         QCOMPARE(text->text(), QStringLiteral("<b>Erste</b> Zeile\nZweite Zeile"));

@@ -30,15 +30,12 @@
 
 namespace {
 
+// The balloons a player sees.
 QList<TBalloon *> openBalloons()
 {
-    QList<TBalloon *> found;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *balloon = qobject_cast<TBalloon *>(w);
-        if (balloon && !balloon->isClosing() && balloon->isVisible())
-            found.append(balloon);
-    }
-    return found;
+    QList<TBalloon *> shown = OpenBalloons();
+    shown.removeIf([](TBalloon *balloon) { return !balloon->isVisible(); });
+    return shown;
 }
 
 // Notes every modal window that comes up while it lives, and closes it, so that a

@@ -13,16 +13,6 @@
 
 namespace {
 
-QList<TBalloon *> openBalloons()
-{
-    QList<TBalloon *> balloons;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *b = qobject_cast<TBalloon *>(w); b && !b->isClosing())
-            balloons << b;
-    }
-    return balloons;
-}
-
 void hover(QWidget *widget)
 {
     QTest::mouseMove(widget, widget->rect().center());
@@ -86,8 +76,8 @@ private slots:
         HintedWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         hover(w.first);
-        QTRY_COMPARE(openBalloons().size(), 1);
-        TBalloon *b = openBalloons().first();
+        QTRY_COMPARE(OpenBalloons().size(), 1);
+        TBalloon *b = OpenBalloons().first();
         // Nearest parent's hint; tip at logo left + window left + logo width, logo top + window top - 2.
         QCOMPARE(b->TextLabel->text(), QStringLiteral("Gruppenhinweis"));
         QCOMPARE(b->x() + 20, 52 + 100 + 23);
@@ -95,8 +85,8 @@ private slots:
         QVERIFY(!b->IconImage->isVisible());
 
         hover(w.tooltipOnly);
-        QTRY_COMPARE(openBalloons().size(), 1);
-        QTRY_COMPARE(openBalloons().first()->TextLabel->text(), QStringLiteral("Nur als Tooltip"));
+        QTRY_COMPARE(OpenBalloons().size(), 1);
+        QTRY_COMPARE(OpenBalloons().first()->TextLabel->text(), QStringLiteral("Nur als Tooltip"));
     }
 
     void sameHintShowsNoNewBalloon()
@@ -104,16 +94,16 @@ private slots:
         HintedWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         hover(w.first);
-        QTRY_COMPARE(openBalloons().size(), 1);
-        QPointer<TBalloon> shown = openBalloons().first();
+        QTRY_COMPARE(OpenBalloons().size(), 1);
+        QPointer<TBalloon> shown = OpenBalloons().first();
         hover(w.second);
         QTest::qWait(50);
-        QCOMPARE(openBalloons(), QList<TBalloon *>({ shown.data() }));
+        QCOMPARE(OpenBalloons(), QList<TBalloon *>({ shown.data() }));
         // Away to a control without a hint and back: the hint changed twice.
         hover(w.plain);
         hover(w.second);
         QTRY_VERIFY(!shown);
-        QCOMPARE(openBalloons().size(), 1);
+        QCOMPARE(OpenBalloons().size(), 1);
     }
 
     void shortHintsShowNothingAndLeaveTheBalloon_data()
@@ -130,14 +120,14 @@ private slots:
         HintedWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         hover(w.first);
-        QTRY_COMPARE(openBalloons().size(), 1);
-        QPointer<TBalloon> shown = openBalloons().first();
+        QTRY_COMPARE(OpenBalloons().size(), 1);
+        QPointer<TBalloon> shown = OpenBalloons().first();
         QWidget *control = target == QLatin1String("short") ? w.shortHint
             : target == QLatin1String("padded")             ? w.paddedHint
                                                             : w.plain;
         hover(control);
         QTest::qWait(50);
-        QCOMPARE(openBalloons(), QList<TBalloon *>({ shown.data() }));
+        QCOMPARE(OpenBalloons(), QList<TBalloon *>({ shown.data() }));
     }
 
     void everyHintedControlOfTheWindowShowsItsHint_data()
@@ -183,12 +173,12 @@ private slots:
             QSKIP("hidden while no sound can be played");
 
         hover(target);
-        QTRY_COMPARE(openBalloons().size(), 1);
-        TBalloon *b = openBalloons().first();
+        QTRY_COMPARE(OpenBalloons().size(), 1);
+        TBalloon *b = OpenBalloons().first();
         QCOMPARE(b->TextLabel->text(), hint);
         QCOMPARE(b->x() + 20, 150 + 52 + 23);
         QCOMPARE(b->y() + b->height(), 250 + 7 - 2);
-        QTRY_VERIFY_WITH_TIMEOUT(openBalloons().isEmpty(), 4000); // two seconds
+        QTRY_VERIFY_WITH_TIMEOUT(OpenBalloons().isEmpty(), 4000); // two seconds
     }
 };
 
