@@ -1,4 +1,5 @@
 #include "../dialogs/modaldriver.h"
+#include "environmentvalue.h"
 
 #include "dialogs/messagewindow.h"
 #include "dialogs/sendmail.h"
@@ -26,31 +27,6 @@
 // display, Qt opens addresses only on a real platform).
 
 namespace {
-
-// Sets an environment variable for as long as it lives.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char *name, const QByteArray &value)
-        : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~EnvironmentValue()
-    {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-    Q_DISABLE_COPY(EnvironmentValue)
-
-private:
-    const char *m_name;
-    std::optional<QByteArray> m_old;
-};
 
 const QString NoMailProgramNotice
     = QStringLiteral("Es kann keine E-Mail gesendet werden, da kein E-Mail Client installiert ist.");
