@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,18 +16,37 @@ namespace {
 // xdg-email's exit code for "no method available for opening the mail".
 constexpr int NoMethodAvailable = 3;
 
-bool s_handingOver = false;
+// While it lives, the program's windows get no keys, clicks or wheel turns, as if a
+// modal window of the mail program lay over them: they still paint and their timers
+// run, but a new game, a second mail or a move of the piece cannot start meanwhile.
+// What the user does in that time is dropped, not held back for later.
+class UserInputBlock : public QObject
+{
+public:
+    UserInputBlock() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
 
 } // namespace
 
 MailHandOver HandMailToMailProgram(const QStringList &fields, int waitMs)
 {
-    // A click on the mail button while the windows paint during the wait below.
-    if (s_handingOver)
-        return {};
-    s_handingOver = true;
-    const auto done = qScopeGuard([] { s_handingOver = false; });
-
     // Parented to the application, so that it can outlive this call when the mail
     // program it starts stays open longer than the wait.
     auto *process = new QProcess(QCoreApplication::instance());
@@ -42,6 +61,7 @@ MailHandOver HandMailToMailProgram(const QStringList &fields, int waitMs)
     }
 
     const QDeadlineTimer deadline(waitMs);
+    const UserInputBlock block;
     QTimer wakeUp;
     wakeUp.setSingleShot(true);
     QObject::connect(process, &QProcess::finished, &wakeUp, [&wakeUp] { wakeUp.start(0); });

@@ -19,16 +19,16 @@ struct MailHandOver
     // mail (its exit code 3). Nothing was shown.
     bool noMailProgram = false;
     // xdg-email's exit code when it has ended: 0 when the mail program took the mail.
-    // 0 also while it is still running when the wait ends, or when a hand-over was
-    // already under way; -1 when it crashed.
+    // 0 also while it is still running when the wait ends; -1 when it crashed.
     int result = 0;
 };
 
 // Prepares the mail of the name=value lines (mailrequest.h) in the user's mail program
 // through xdg-email, which shows it for editing and sending; there is no way to send
-// a mail unseen. The program's windows keep painting while it waits for xdg-email, at
-// most waitMs; xdg-email then goes on by itself. xdg-email gets the texts as separate
-// arguments, no shell is involved. Tells the user nothing.
+// a mail unseen. While it waits for xdg-email, at most waitMs, the program's windows
+// keep painting but take no keys or clicks; after that xdg-email goes on by itself.
+// xdg-email gets the texts as separate arguments, no shell is involved. Tells the user
+// nothing.
 MailHandOver HandMailToMailProgram(const QStringList &fields, int waitMs = MailProgramWaitMs);
 
 // Opens an http or https address in the user's web browser, showing the wait cursor

@@ -361,6 +361,9 @@ void TQuaxelForm::bt_mailClick()
     // A running game is paused first; the mail opens once the player resumes it.
     if (!m_game.state().Paused)
         m_game.btn_pauseClick();
+    // Closing the window ends the pause too; then no mail.
+    if (m_closePending)
+        return;
     {
         const CursorGuard wait(Qt::WaitCursor);
         SendMailViaClient(window(),

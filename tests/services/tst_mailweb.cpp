@@ -16,7 +16,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include <optional>
 
@@ -43,6 +45,33 @@ bool fakeConnection()
         s_cursorWhileAsked = cursor->shape();
     return s_connected;
 }
+
+// Counts the key presses and mouse presses that reach a widget.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget *widget, int *presses, int *clicks)
+        : QObject(widget)
+        , m_presses(presses)
+        , m_clicks(clicks)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++*m_presses;
+        else if (event->type() == QEvent::MouseButtonPress)
+            ++*m_clicks;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int *m_presses;
+    int *m_clicks;
+};
 
 } // namespace
 
@@ -178,6 +207,25 @@ private slots:
         QTRY_COMPARE(readReceived(), QStringLiteral("mailto:a@example.org\n"));
         // Once the mail program has closed, nothing of the hand-over is left.
         QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess *>().isEmpty(), 10000);
+    }
+
+    void keysAndClicksDuringTheHandOverAreDropped()
+    {
+        const EnvironmentValue sleep("QUAXEL_TEST_HANDLER_SLEEP", "1");
+        QWidget window;
+        int presses = 0, clicks = 0;
+        EventCounter counter(&window, &presses, &clicks);
+        QTimer::singleShot(300, &window, [&] {
+            QTest::keyClick(&window, Qt::Key_S);
+            QTest::mouseClick(&window, Qt::LeftButton);
+        });
+        HandMailToMailProgram({ "to=a@example.org" });
+        QCOMPARE(presses, 0);
+        QCOMPARE(clicks, 0);
+        QTest::keyClick(&window, Qt::Key_S);
+        QTest::mouseClick(&window, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+        QCOMPARE(clicks, 1);
     }
 
     void webPageOpensOnlyWhenConnectedAndKeepsNoWaitCursor_data()
