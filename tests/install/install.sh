@@ -11,6 +11,8 @@ shots=$3
 source "$(dirname "$0")/../e2e/xvfb-session.sh"
 
 prefix=$e2e_tmp/prefix
+# A prefix made read-only by its permissions must be writable again to be removed.
+trap 'chmod -R u+w "$prefix" 2>/dev/null; e2e_cleanup' EXIT
 cmake --install "$build" --prefix "$prefix" >"$e2e_tmp/install.log" 2>&1 || fail "cmake --install failed"
 [[ -x $prefix/bin/Quaxel ]] || fail "no program in $prefix/bin"
 [[ -f $prefix/share/applications/$id.desktop ]] || fail "no desktop entry"
@@ -61,5 +63,4 @@ if ((readonly_check)); then
     [[ ! -e $prefix/bin/Quaxel.HSC ]] || fail "a high-score list was written into the read-only prefix"
 fi
 [[ -z $(ls -A "$work") ]] || fail "the game wrote into its working folder: $(ls -A "$work")"
-chmod -R u+w "$prefix" 2>/dev/null
 echo "installed into $prefix and started"
