@@ -6,7 +6,7 @@ set -euo pipefail
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libasound2-dev libinih-dev libxcb1-dev libssl-dev)
 run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates libasound2-plugins qt6-translations-l10n)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio pulseaudio-utils alsa-utils util-linux
-      openbox xcompmgr)
+      openbox xcompmgr desktop-file-utils appstream)
 
 wanted=("${build[@]}" "${run[@]}")
 if [[ "${1:-test}" == test ]]; then

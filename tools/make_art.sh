@@ -65,6 +65,9 @@ expect arrows/i_up.png 'PNG 25x25;'
 for name in INFO ERROR WARNING; do
     expect "icons/$name.png" 'PNG 16x16;'
 done
+for size in 16 24 32 48 64 128 256; do
+    expect "appicon/quaxel-$size.png" "PNG ${size}x$size;"
+done
 expect logo/logo.gif 'GIF 23x32;GIF 23x32;GIF 23x32;'
 expect bird/vogel.gif 'GIF 57x80;GIF 57x80;GIF 57x80;'
 for gif in logo/logo.gif bird/vogel.gif; do

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <quaxel_version.h>
+
 #include <QDate>
 #include <QString>
 
 // Who made the program and where to reach them. Shown in the header line, the
-// information texts and the mail to the author.
+// information texts and the mail to the author. The addresses come from the build, which
+// also writes them into the desktop metadata.
 namespace ProgramInfo {
 
 // Ends with the year of first publication and a slash, so that the current year
@@ -19,11 +22,11 @@ inline QString creditLineWithYear(QDate today)
 }
 inline QString authorMail()
 {
-    return QStringLiteral("quaxel@kuzo-software.de");
+    return QStringLiteral(QUAXEL_AUTHOR_MAIL);
 }
 inline QString homePage()
 {
-    return QStringLiteral("https://www.kuzo-software.de/");
+    return QStringLiteral(QUAXEL_HOMEPAGE);
 }
 
 } // namespace ProgramInfo

@@ -10,10 +10,13 @@
 #include "dialogs/dialogcalls.h"
 #include "dialogs/entrydialog.h"
 #include "dialogs/fonts.h"
+#include "dialogs/sendmail.h"
 #include "dialogs/windowdrag.h"
 #include "game/fieldgeometry.h"
 #include "game/programinfo.h"
+#include "services/cursorguard.h"
 #include "services/fading.h"
+#include "services/mailweb.h"
 #include "services/sound.h"
 #include "services/systeminfo.h"
 #include "services/texttrim.h"
@@ -173,6 +176,8 @@ void TQuaxelForm::buildControls()
     bt_ende = glyph("bt_ende", { 11, 11, 25, 25 }, "bt_ende", QStringLiteral("Programmende"));
     connect(bt_minimize, &QAbstractButton::clicked, this, &TQuaxelForm::bt_minimizeClick);
     connect(bt_ende, &QAbstractButton::clicked, this, &TQuaxelForm::EndeClick);
+    connect(bt_mail, &QAbstractButton::clicked, this, &TQuaxelForm::bt_mailClick);
+    connect(i_logo, &TPicture::clicked, this, &TQuaxelForm::i_logoClick);
 
     btn_gerausch = new TFlatTextButton(m_client, { 261, 71, 106, 16 }, buttonFont);
     btn_gerausch->setObjectName(QStringLiteral("btn_gerausch"));
@@ -349,6 +354,32 @@ void TQuaxelForm::btn_helpClick()
     // so the keyboard flush leaves it alone.
     QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
     QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+}
+
+void TQuaxelForm::bt_mailClick()
+{
+    // A running game is paused first; the mail opens once the player resumes it.
+    if (!m_game.state().Paused)
+        m_game.btn_pauseClick();
+    // Closing the window ends the pause too; then no mail.
+    if (m_closePending)
+        return;
+    {
+        const CursorGuard wait(Qt::WaitCursor);
+        SendMailViaClient(window(),
+            { QStringLiteral("to=") + ProgramInfo::authorMail(),
+                QStringLiteral("subject=Programm ") + ProgramName() + QStringLiteral(" Vers. ") + FileVersionText(),
+                QStringLiteral("body=Hier Ihren Text (Meinungen,Anfragen e.t.c):") },
+            true);
+    }
+    BringApplicationToFront();
+}
+
+void TQuaxelForm::i_logoClick()
+{
+    if (!OpenWebPage(ProgramInfo::homePage()))
+        ::InfoMessage(QStringLiteral("Es kann zur Zeit keine Verbindung\r\nzum Internet hergestellt werden.\r\n"
+                                     "Prüfen Sie die Ursachen\r\nund versuchen Sie es erneut!"));
 }
 
 QString TQuaxelForm::ProgramInformationText()

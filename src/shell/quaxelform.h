@@ -52,6 +52,8 @@ public:
     void EndeClick();
     void bt_minimizeClick();
     void btn_helpClick();
+    void bt_mailClick();
+    void i_logoClick();
     void lb_kopfClick();
     void t_kopfTimer();
     QString ScrollTitle() const { return m_scrollTitle; }

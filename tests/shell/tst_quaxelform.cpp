@@ -1,3 +1,4 @@
+#include "environmentvalue.h"
 #include "paintcounter.h"
 #include "shell/formcontrols.h"
 #include "shell/keymap.h"
@@ -5,11 +6,14 @@
 
 #include "dialogs/fonts.h"
 #include "services/highscorefile.h"
+#include "services/systeminfo.h"
+#include "services/utility.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -591,7 +595,80 @@ private slots:
         QVERIFY(!m_form->caption("lb_bester").contains(QStringLiteral("Ben")));
     }
 
+    void mailButtonWithoutAGameHandsTheAuthorsMailToXdgEmail()
+    {
+        const EnvironmentValue path("PATH", fakeXdgEmail());
+        qobject_cast<QAbstractButton *>(m_form->control("bt_mail"))->click();
+        QCOMPARE(readAll(m_dir.filePath("mail.txt")),
+            QStringList({ "--utf8", "--subject", "Programm " + ProgramName() + " Vers. " + FileVersionText(), "--body",
+                            "Hier Ihren Text (Meinungen,Anfragen e.t.c):", "quaxel@kuzo-software.de", "" })
+                .join(QLatin1Char('\n')));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void mailButtonDuringAGamePausesItAndMailsOnlyAfterTheResume()
+    {
+        const EnvironmentValue path("PATH", fakeXdgEmail());
+        m_form->show();
+        bool pausedWithoutMail = false;
+        bool mailedAfterResume = false;
+        later(300, [&] { qobject_cast<QAbstractButton *>(m_form->control("bt_mail"))->click(); });
+        later(600, [&] {
+            pausedWithoutMail = m_form->game().state().Paused && m_form->caption("btn_pause") == "&Weiter"
+                && !QFile::exists(m_dir.filePath("mail.txt"));
+            QTest::keyClick(m_form.get(), Qt::Key_W);
+        });
+        later(1500, [&] {
+            mailedAfterResume = QFile::exists(m_dir.filePath("mail.txt"));
+            QTest::keyClick(m_form.get(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+        });
+        m_form->game().NeuClick();
+        QVERIFY(pausedWithoutMail);
+        QVERIFY(mailedAfterResume);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void logoThatCannotOpenTheWebPageSaysSo()
+    {
+        // The offscreen platform opens no web pages. The notice shows its lines apart.
+        m_form->show();
+        QString shown;
+        later(0, [&] {
+            QWidget *dialog = activeDialog();
+            QVERIFY(dialog);
+            const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+            for (const QLabel *l : labels)
+                shown += l->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(m_form->control("i_logo"), Qt::LeftButton);
+        QVERIFY2(shown.contains(QStringLiteral("Es kann zur Zeit keine Verbindung\nzum Internet hergestellt werden.\n"
+                                               "Prüfen Sie die Ursachen\nund versuchen Sie es erneut!")),
+            qPrintable(shown));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
 private:
+    // A stand-in for xdg-email, first on the PATH it returns, that writes its
+    // arguments one a line into mail.txt.
+    QByteArray fakeXdgEmail()
+    {
+        const QString bin = m_dir.filePath("fakebin");
+        QDir().mkpath(bin);
+        QFile script(bin + "/xdg-email");
+        if (!script.open(QIODevice::WriteOnly))
+            return qgetenv("PATH");
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m_dir.filePath("mail.txt").toUtf8() + "'\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(m_dir.filePath("mail.txt"));
+        return bin.toUtf8() + ':' + qgetenv("PATH");
+    }
+    static QString readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<TQuaxelForm> m_form;
 };

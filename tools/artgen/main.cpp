@@ -1,6 +1,7 @@
 // Draws every picture of the program into the resource folder. The animated GIFs
 // are put together afterwards by tools/make_art.sh, from the frames written here.
 
+#include "appicon.h"
 #include "backgrounds.h"
 #include "bird.h"
 #include "canvas.h"
@@ -22,7 +23,7 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QDir frames(QString::fromLocal8Bit(argv[2]));
     try {
-        for (const char *folder : { "jpeg", "buttons", "arrows", "icons" })
+        for (const char *folder : { "jpeg", "buttons", "arrows", "icons", "appicon" })
             out.mkpath(QString::fromLatin1(folder));
 
         const auto background = [&](const QImage &image, const char *name) {
@@ -60,6 +61,11 @@ int main(int argc, char **argv)
         icon(BalloonIcon::Info, "INFO");
         icon(BalloonIcon::Error, "ERROR");
         icon(BalloonIcon::Warning, "WARNING");
+
+        // The icon the desktop shows for the installed program, one picture per size.
+        for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
+            writePicture(
+                drawAppIcon(size), out.filePath(QStringLiteral("appicon/quaxel-%1.png").arg(size)), size, size);
 
         // Greeting: at rest, grinning as it speaks, at rest again.
         const BirdPose rest;

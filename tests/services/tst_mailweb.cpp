@@ -1,0 +1,295 @@
+#include "../dialogs/modaldriver.h"
+#include "environmentvalue.h"
+
+#include "dialogs/messagewindow.h"
+#include "dialogs/sendmail.h"
+#include "dialogs/statictext.h"
+#include "services/cursorguard.h"
+#include "services/mailweb.h"
+#include "services/routetable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+
+// The mail and the web page reach the desktop through the real xdg-utils, in their
+// generic mode, with a fake program registered in private XDG folders as the handler
+// of mailto: and https: addresses. The fake writes each address it gets, one a line,
+// into a file. The test runs on a private X server (xdg-utils use handlers only with a
+// display, Qt opens addresses only on a real platform).
+
+namespace {
+
+const QString NoMailProgramNotice
+    = QStringLiteral("Es kann keine E-Mail gesendet werden, da kein E-Mail Client installiert ist.");
+
+// What the fake connection test answered and saw.
+bool s_connected = true;
+int s_connectionAsked = 0;
+std::optional<Qt::CursorShape> s_cursorWhileAsked;
+
+bool fakeConnection()
+{
+    ++s_connectionAsked;
+    if (const QCursor *cursor = QGuiApplication::overrideCursor())
+        s_cursorWhileAsked = cursor->shape();
+    return s_connected;
+}
+
+// Counts the key presses and mouse presses that reach a widget.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget *widget, int *presses, int *clicks)
+        : QObject(widget)
+        , m_presses(presses)
+        , m_clicks(clicks)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++*m_presses;
+        else if (event->type() == QEvent::MouseButtonPress)
+            ++*m_clicks;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int *m_presses;
+    int *m_clicks;
+};
+
+} // namespace
+
+class TestMailWeb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        IgnoreOffscreenPlatformWarnings();
+        QVERIFY(m_dir.isValid());
+        QDir root(m_dir.path());
+        for (const char *folder : { "data/applications", "config", "system", "empty/data", "empty/config", "nopath" })
+            QVERIFY(root.mkpath(QLatin1String(folder)));
+
+        const QString handler = m_dir.filePath("handler.sh");
+        QVERIFY(writeFile(handler,
+            "#!/bin/sh\n"
+            "printf '%s\\n' \"$@\" >> \"$QUAXEL_TEST_RECEIVED\"\n"
+            "[ -z \"$QUAXEL_TEST_HANDLER_SLEEP\" ] || sleep \"$QUAXEL_TEST_HANDLER_SLEEP\"\n"));
+        QVERIFY(QFile::setPermissions(handler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(writeFile(m_dir.filePath("data/applications/quaxel-test-handler.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Test\nExec=" + handler.toUtf8()
+                + " %u\nMimeType=x-scheme-handler/mailto;x-scheme-handler/https;\n"));
+        QVERIFY(writeFile(m_dir.filePath("config/mimeapps.list"),
+            "[Default Applications]\nx-scheme-handler/mailto=quaxel-test-handler.desktop\n"
+            "x-scheme-handler/https=quaxel-test-handler.desktop\n"));
+        QVERIFY(writeFile(m_dir.filePath("eins.txt"), "1"));
+        QVERIFY(writeFile(m_dir.filePath("zwei.txt"), "2"));
+
+        // Nothing of the machine's own desktop: no other handlers, no browsers, no mail
+        // program from the environment, texts in the plain C locale.
+        qputenv("XDG_CURRENT_DESKTOP", "X-Generic");
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        qputenv("XDG_DATA_DIRS", m_dir.filePath("system").toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_dir.filePath("system").toUtf8());
+        qputenv("BROWSER", "quaxel-test-no-browser");
+        qputenv("LC_ALL", "C");
+        qunsetenv("MAILER");
+        qputenv("QUAXEL_TEST_RECEIVED", received().toUtf8());
+        QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+    }
+
+    void init() { QFile::remove(received()); }
+
+    void cleanup() { QVERIFY(!QGuiApplication::overrideCursor()); }
+
+    void mailProgramGetsTheMailInOrder_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("the author's mail")
+            << QStringList { "to=quaxel@kuzo-software.de", "subject=Programm Quaxel Vers. 1.0.9.0",
+                   "body=Hier Ihren Text (Meinungen,Anfragen e.t.c):" }
+            << "mailto:quaxel@kuzo-software.de?subject=Programm%20Quaxel%20Vers.%201.0.9.0"
+               "&body=Hier%20Ihren%20Text%20%28Meinungen%2CAnfragen%20e.t.c%29%3A";
+        QTest::newRow("texts beyond ASCII")
+            << QStringList { "TO=a@example.org", "Subject=Grüße" } << "mailto:a@example.org?subject=Gr%C3%BC%C3%9Fe";
+        QTest::newRow("attachments in order")
+            << QStringList { "attachment1=%DIR%/zwei.txt", "attachment0=%DIR%/eins.txt", "to=a@example.org" }
+            << "mailto:a@example.org?attach=%DIR%/eins.txt&attach=%DIR%/zwei.txt";
+        QTest::newRow("a gap ends the attachments") << QStringList { "attachment0=%DIR%/eins.txt",
+            "attachment2=%DIR%/zwei.txt" } << "mailto:?attach=%DIR%/eins.txt";
+        QTest::newRow("recipient without at sign") << QStringList { "TO=x" } << "mailto:?to=x";
+        QTest::newRow("empty mail still opens") << QStringList { "to=" } << "mailto:";
+    }
+    void mailProgramGetsTheMailInOrder()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, address);
+        const QString dir = QDir(m_dir.path()).canonicalPath();
+        fields.replaceInStrings(QStringLiteral("%DIR%"), dir);
+        // xdg-email keeps only letters, digits and @.-\/ of a path as they are.
+        address.replace(QStringLiteral("%DIR%"), QString::fromLatin1(QUrl::toPercentEncoding(dir, "@.-/\\", "_~")));
+
+        const MailHandOver handOver = HandMailToMailProgram(fields);
+        QVERIFY(!handOver.noMailProgram);
+        QCOMPARE(handOver.result, 0);
+        QCOMPARE(readReceived(), address + QLatin1Char('\n'));
+    }
+
+    void failureOfTheHandOverIsOnlyItsResult()
+    {
+        // xdg-email refuses a missing attachment with its exit code 2; no notice.
+        const QStringList fields { "to=a@example.org", "attachment0=" + m_dir.filePath("fehlt.txt") };
+        const CursorGuard wait(Qt::WaitCursor);
+        QCOMPARE(SendMailViaClient(nullptr, fields, true), 2);
+        QVERIFY(!QFile::exists(received()));
+    }
+
+    void noMailProgramIsTold_data()
+    {
+        QTest::addColumn<bool>("withXdgEmail");
+        QTest::newRow("no program registered for mail") << true;
+        QTest::newRow("xdg-utils not installed") << false;
+    }
+    void noMailProgramIsTold()
+    {
+        QFETCH(bool, withXdgEmail);
+        const EnvironmentValue data("XDG_DATA_HOME", m_dir.filePath("empty/data").toUtf8());
+        const EnvironmentValue config("XDG_CONFIG_HOME", m_dir.filePath("empty/config").toUtf8());
+        const EnvironmentValue path("PATH", withXdgEmail ? qgetenv("PATH") : m_dir.filePath("nopath").toUtf8());
+
+        // The main window shows the wait cursor around the mail; the notice has the
+        // normal one.
+        const CursorGuard wait(Qt::WaitCursor);
+        QString shown;
+        std::optional<Qt::CursorShape> cursorOverNotice;
+        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
+            shown = w->StaticText1->text();
+            if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                cursorOverNotice = cursor->shape();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(SendMailViaClient(nullptr, { "to=a@example.org" }, true), 0);
+        QVERIFY2(shown.contains(NoMailProgramNotice), qPrintable(shown));
+        QCOMPARE(cursorOverNotice, Qt::ArrowCursor);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+
+    void mailProgramThatStaysOpenDoesNotHoldTheCaller()
+    {
+        // A mail program started for this mail keeps xdg-email waiting until it closes.
+        const EnvironmentValue sleep("QUAXEL_TEST_HANDLER_SLEEP", "4");
+        QElapsedTimer clock;
+        clock.start();
+        const MailHandOver handOver = HandMailToMailProgram({ "to=a@example.org" }, 500);
+        QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!handOver.noMailProgram);
+        QCOMPARE(handOver.result, 0);
+        QTRY_COMPARE(readReceived(), QStringLiteral("mailto:a@example.org\n"));
+        // Once the mail program has closed, nothing of the hand-over is left.
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess *>().isEmpty(), 10000);
+    }
+
+    void keysAndClicksDuringTheHandOverAreDropped()
+    {
+        const EnvironmentValue sleep("QUAXEL_TEST_HANDLER_SLEEP", "1");
+        QWidget window;
+        int presses = 0, clicks = 0;
+        EventCounter counter(&window, &presses, &clicks);
+        QTimer::singleShot(300, &window, [&] {
+            QTest::keyClick(&window, Qt::Key_S);
+            QTest::mouseClick(&window, Qt::LeftButton);
+        });
+        HandMailToMailProgram({ "to=a@example.org" });
+        QCOMPARE(presses, 0);
+        QCOMPARE(clicks, 0);
+        QTest::keyClick(&window, Qt::Key_S);
+        QTest::mouseClick(&window, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+        QCOMPARE(clicks, 1);
+    }
+
+    void webPageOpensOnlyWhenConnectedAndKeepsNoWaitCursor_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("withLauncher");
+        QTest::addColumn<int>("connectionAsked");
+        QTest::addColumn<bool>("opened");
+        // Qt keeps the launcher once it found one, so the row without one comes first.
+        QTest::newRow("nothing that opens web pages") << "https://www.kuzo-software.de/" << true << false << 1 << false;
+        QTest::newRow("no connection") << "https://www.kuzo-software.de/" << false << true << 1 << false;
+        QTest::newRow("not a web address") << "file:///etc/passwd" << true << true << 0 << false;
+        QTest::newRow("web address without host") << "https:///x" << true << true << 0 << false;
+        QTest::newRow("connected") << "https://www.kuzo-software.de/" << true << true << 1 << true;
+    }
+    void webPageOpensOnlyWhenConnectedAndKeepsNoWaitCursor()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, connected);
+        QFETCH(bool, withLauncher);
+        QFETCH(int, connectionAsked);
+        QFETCH(bool, opened);
+        const EnvironmentValue path("PATH", withLauncher ? qgetenv("PATH") : m_dir.filePath("nopath").toUtf8());
+        s_connected = connected;
+        s_connectionAsked = 0;
+        s_cursorWhileAsked.reset();
+        if (!withLauncher)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unable to detect a web browser"));
+
+        QCOMPARE(OpenWebPage(address, fakeConnection), opened);
+        QCOMPARE(s_connectionAsked, connectionAsked);
+        if (connectionAsked)
+            QCOMPARE(s_cursorWhileAsked, Qt::WaitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        if (opened)
+            QTRY_COMPARE(readReceived(), address + QLatin1Char('\n'));
+    }
+
+    void connectionTestAnswersAndAgreesWithAMachineWithoutRoute()
+    {
+        const bool connected = IsInternetConnected();
+        QCOMPARE(IsInternetConnected(), connected);
+        if (HasDefaultRoute(readAll("/proc/net/route"), readAll("/proc/net/ipv6_route")))
+            QSKIP("this machine has a default route; whether it reaches the internet is not tried from a test");
+        QVERIFY(!connected);
+    }
+
+private:
+    QString received() const { return m_dir.filePath("received.txt"); }
+    QString readReceived() const { return QString::fromUtf8(readAll(received())); }
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static bool writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestMailWeb)
+#include "tst_mailweb.moc"
