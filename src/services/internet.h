@@ -1,0 +1,4 @@
+#pragma once
+
+// Whether the system has a way to the internet (a default route).
+bool IsInternetConnected();
