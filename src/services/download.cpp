@@ -119,7 +119,7 @@ FileDownload::Result FileDownload::fetch(const QUrl &url, const QString &path)
         }
 
         if (!stop) {
-            const QByteArray rest = reply->readAll();
+            const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
             received += rest.size();
             if (received > m_options.maxSize)
                 result = Result::TooLarge;
