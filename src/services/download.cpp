@@ -66,16 +66,20 @@ FileDownload::Result FileDownload::fetch(const QUrl &url, const QString &path)
         const std::unique_ptr<QNetworkReply> owned(manager.get(request));
         QNetworkReply *reply = owned.get();
         qint64 received = 0;
+        // Aborted from the event loop rather than inside the reply's own signal, where
+        // the reply may be reporting an error of its own already.
+        const auto abortSoon
+            = [reply] { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); };
         const auto fail = [&](Result why) {
             if (stop)
                 return;
             stop = true;
             result = why;
-            reply->abort();
+            abortSoon();
         };
         QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [&] {
             if (!report(DownloadStatus::Connecting, 0, 0))
-                reply->abort();
+                abortSoon();
         });
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
             if (stop)
@@ -89,7 +93,7 @@ FileDownload::Result FileDownload::fetch(const QUrl &url, const QString &path)
             if (length.isValid() && length.toLongLong() > m_options.maxSize)
                 return fail(Result::TooLarge);
             if (!report(DownloadStatus::BeginDownloadData, 0, length.isValid() ? length.toLongLong() : 0))
-                reply->abort();
+                abortSoon();
         });
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
             if (stop)
@@ -105,7 +109,7 @@ FileDownload::Result FileDownload::fetch(const QUrl &url, const QString &path)
             if (stop || bytes == 0)
                 return;
             if (!report(DownloadStatus::DownloadingData, bytes, total > 0 ? total : 0))
-                reply->abort();
+                abortSoon();
         });
 
         QEventLoop loop;
@@ -115,7 +119,10 @@ FileDownload::Result FileDownload::fetch(const QUrl &url, const QString &path)
         if (!reply->isFinished()) {
             // The loop ended early: the application is shutting down and told every
             // local loop to end. Waiting on would spin.
-            fail(Result::Aborted);
+            if (!stop)
+                result = Result::Aborted;
+            stop = true;
+            reply->abort();
         }
 
         if (!stop) {

@@ -13,8 +13,8 @@
 
 // The maker's download area and the public half of the key the maker signs program
 // files with (raw Ed25519, base64). The private half never leaves the maker.
-inline constexpr char UpdateServer[] = "https://www.kuzo-software.de";
-inline constexpr char UpdatePublicKeyBase64[] = "YdEYR+DsvJVQIlbUS+OCxtOCUdP0U9Mym3LAbJEHOTI=";
+inline constexpr char ProductUpdateServer[] = "https://www.kuzo-software.de";
+inline constexpr char ProductUpdatePublicKey[] = "YdEYR+DsvJVQIlbUS+OCxtOCUdP0U9Mym3LAbJEHOTI=";
 
 // How a verified download was handed to the system.
 enum class InstallStart {
@@ -38,8 +38,8 @@ QString RunningProgramFileName();
 
 struct UpdateSettings
 {
-    QString server = QString::fromLatin1(UpdateServer);
-    QByteArray publicKey = QByteArray::fromBase64(UpdatePublicKeyBase64);
+    QString server = QString::fromLatin1(ProductUpdateServer);
+    QByteArray publicKey = QByteArray::fromBase64(ProductUpdatePublicKey);
     QList<QSslCertificate> caCertificates; // empty: the system's certificates
     int transferTimeoutMs = 15000;
     qint64 maxVersionFileSize = 64 * 1024;
