@@ -18,16 +18,16 @@
 //  2. The progress callback, when set, is called with the statuses below, in this order:
 //     FindingResource once before the request goes out, Connecting when a connection is
 //     being opened, BeginDownloadData when the reply's headers are in (0 of the
-//     announced length), DownloadingData whenever data arrived. Returning false aborts
-//     the transfer at once (result Aborted).
+//     announced length), DownloadingData whenever data arrived. Returning false ends
+//     the transfer (result Aborted); nothing after that report reaches the file.
 //  3. Only https addresses are fetched, and redirects are followed only to https.
 //     The transfer fails when no byte moves for the transfer timeout, when the length
 //     announced or the bytes received pass the size cap, when the server answers
 //     anything but 200, or when the connection ends before the announced length.
 //  4. On every result but Fetched the file this call created is removed again.
 //
-// Only the addresses' own server is trusted through the system's certificates, unless
-// the options name certificates of their own (then only those).
+// The server's certificate is checked against the system's certificate authorities, or,
+// when the options name certificates, against those alone.
 struct DownloadOptions
 {
     int transferTimeoutMs = 15000;

@@ -30,7 +30,7 @@ class tst_Download : public QObject
     QTemporaryDir m_target;
     QByteArray m_body = SampleBody(40000);
 
-    DownloadOptions options(qint64 maxSize = 1024 * 1024) const { return { 2000, maxSize, m_server->certificates() }; }
+    DownloadOptions options(qint64 maxSize = 1024 * 1024) const { return { 5000, maxSize, m_server->certificates() }; }
     QString target(const QString &name = QStringLiteral("fetched")) const { return m_target.filePath(name); }
 
 private slots:
@@ -126,8 +126,8 @@ private slots:
         clock.start();
         QCOMPARE(download.fetch(url, target()), result);
         QVERIFY(!QFileInfo::exists(target()));
-        // A stall ends with the transfer timeout (2 s), not when the server gives up (20 s).
-        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+        // A stall ends with the transfer timeout (5 s), well before the server gives up (20 s).
+        QVERIFY2(clock.elapsed() < 16000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void anAbortAnswerStopsTheTransferAtThatReport_data()

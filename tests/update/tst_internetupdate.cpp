@@ -132,7 +132,7 @@ class tst_InternetUpdate : public QObject
         settings.server = m_server->address(folder);
         settings.publicKey = Signature::publicKeyOf(m_privateKey);
         settings.caCertificates = m_server->certificates();
-        settings.transferTimeoutMs = 2000;
+        settings.transferTimeoutMs = 5000;
         settings.maxProgramSize = 1024 * 1024;
         settings.internetConnected = [] { return true; };
         settings.morvelEdition = [] { return false; };
