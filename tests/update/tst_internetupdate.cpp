@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -62,18 +64,42 @@ TForm_InternetUpdate *UpdateWindow()
     return nullptr;
 }
 
-// Calls action once, from the event loop, when ready() first holds.
+// Calls action once, from the event loop, when ready() first holds; fails the test when
+// it has not held within a minute.
 void WhenReady(std::function<bool()> ready, std::function<void()> action)
 {
     auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, ready, action] {
-        if (!ready())
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, ready, action] {
+        const bool now = ready();
+        if (!now && clock->elapsed() < 60000)
             return;
         poll->stop();
         poll->deleteLater();
-        action();
+        if (now)
+            action();
+        else
+            QTest::qFail("waited a minute in vain", __FILE__, __LINE__);
     });
     poll->start(5);
+}
+
+// Runs action on the next message window once it shows. Unlike WhenModalShown it waits
+// for as long as a stalled transfer takes to give up before the message comes.
+void WhenMessageShown(std::function<void(TForm_Message *)> action)
+{
+    WhenReady(
+        [] {
+            auto *w = qobject_cast<TForm_Message *>(QApplication::activeModalWidget());
+            return w && w->isVisible();
+        },
+        [action] {
+            const QPointer<TForm_Message> w = qobject_cast<TForm_Message *>(QApplication::activeModalWidget());
+            action(w);
+            if (QTest::currentTestFailed() && w && w->isVisible())
+                w->close();
+        });
 }
 
 // What the message window shows for a text: a blank line above and below it.
@@ -434,7 +460,7 @@ private slots:
         mainWindow.show();
 
         QString shown;
-        WhenModalShown<TForm_Message>([&shown](TForm_Message *w) {
+        WhenMessageShown([&shown](TForm_Message *w) {
             shown = w->StaticText1->text();
             QTest::keyClick(w, Qt::Key_Escape);
         });
@@ -575,7 +601,7 @@ private slots:
         mainWindow.show();
 
         QString asked;
-        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
+        WhenMessageShown([&](TForm_Message *w) {
             asked = w->StaticText1->text();
             QVERIFY(!w->btn_yes->isHidden());
             // The file is there, complete, while the question is asked.
