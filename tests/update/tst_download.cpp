@@ -76,6 +76,20 @@ private slots:
         QCOMPARE(lastMaximum, m_body.size());
     }
 
+    void fetchesTheBytesAsStoredNeverACompressedForm()
+    {
+        // The signature covers the file as stored; a server that compresses it on the way
+        // announces the compressed length, which must not be taken for the file's.
+        const QByteArray text = QByteArray("[KUZO]\r\nVersion=1091\r\n").repeated(200);
+        m_server->put(QStringLiteral("gzip/file"), text, QStringLiteral("gzip"));
+        FileDownload download(options());
+        QCOMPARE(download.fetch(QUrl(m_server->address(QStringLiteral("gzip/file"))), target()),
+            FileDownload::Result::Fetched);
+        QFile file(target());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
+    }
+
     void failuresLeaveNoFile_data()
     {
         QTest::addColumn<QString>("behaviour");

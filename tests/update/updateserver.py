@@ -16,11 +16,13 @@ server misbehave when that file is asked for:
   endless        sends without a length until the client goes (64 MiB at most)
   redirect-http  redirects to the same path on the plain HTTP port
   trickle        sends the file in 256-byte pieces, one every 20 ms
+  gzip           sends the file gzip-compressed when the client accepts that
 
 Every wait ends when the client goes, and after 20 seconds at the latest. The server
 ends when its standard input closes, so a test that dies takes it along.
 """
 
+import gzip
 import http.server
 import os
 import select
@@ -120,6 +122,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(body[start:start + 256])
                 self.wfile.flush()
                 time.sleep(0.02)
+        elif behaviour == "gzip" and "gzip" in self.headers.get("Accept-Encoding", ""):
+            packed = gzip.compress(body)
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(packed)))
+            self.end_headers()
+            self.wfile.write(packed)
+            self.wfile.flush()
         else:
             self.answer(200, body)
 
