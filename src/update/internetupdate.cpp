@@ -145,6 +145,9 @@ TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings s
     lb_update->setTextFormat(Qt::PlainText); // carries the server's version text
     lb_update->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 11, QFont::Bold));
     lb_update->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette labelPalette = lb_update->palette();
+    labelPalette.setColor(QPalette::WindowText, ColorFromRef(LabelColor));
+    lb_update->setPalette(labelPalette);
     m_statusText = lb_update->text();
 
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));

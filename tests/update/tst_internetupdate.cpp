@@ -234,6 +234,7 @@ private slots:
         QCOMPARE(label->geometry(), QRect(5, 35, 281, 57));
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QVERIFY(label->font().bold());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x33, 0x5F, 0xA8));
         QVERIFY(window.findChild<QProgressBar *>(QStringLiteral("ProgressBar"))->isHidden());
         QVERIFY(window.findChild<QPushButton *>(QStringLiteral("btn_cancel"))->isHidden());
         QVERIFY(window.findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->isHidden());
