@@ -22,6 +22,7 @@
 #include "services/texttrim.h"
 #include "services/utility.h"
 #include "services/waits.h"
+#include "update/internetupdate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -178,6 +179,7 @@ void TQuaxelForm::buildControls()
     connect(bt_ende, &QAbstractButton::clicked, this, &TQuaxelForm::EndeClick);
     connect(bt_mail, &QAbstractButton::clicked, this, &TQuaxelForm::bt_mailClick);
     connect(i_logo, &TPicture::clicked, this, &TQuaxelForm::i_logoClick);
+    connect(bt_download, &QAbstractButton::clicked, this, &TQuaxelForm::bt_downloadClick);
 
     btn_gerausch = new TFlatTextButton(m_client, { 261, 71, 106, 16 }, buttonFont);
     btn_gerausch->setObjectName(QStringLiteral("btn_gerausch"));
@@ -346,6 +348,18 @@ void TQuaxelForm::bt_minimizeClick()
     showMinimized();
     if (!m_game.state().Paused)
         m_game.btn_pauseClick();
+}
+
+void TQuaxelForm::bt_downloadClick()
+{
+    if (!m_game.state().Paused && !m_game.state().Stopped) {
+        // Pausing waits in a loop of its own until the pause is switched off; the update
+        // runs from inside that wait, so the game stays paused while it works and after.
+        QTimer::singleShot(0, this, [this] { OfferInternetUpdate(this, m_updateSettings); });
+        m_game.btn_pauseClick();
+        return;
+    }
+    OfferInternetUpdate(this, m_updateSettings);
 }
 
 void TQuaxelForm::btn_helpClick()

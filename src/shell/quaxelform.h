@@ -5,6 +5,7 @@
 #include "game/quaxelgame.h"
 #include "services/highscorefile.h"
 #include "services/sound.h"
+#include "update/updatesettings.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -51,6 +52,9 @@ public:
     void SpielAus() override;
     void EndeClick();
     void bt_minimizeClick();
+    void bt_downloadClick();
+    // Where the internet update looks and what it trusts; tests point it elsewhere.
+    void setUpdateSettings(const UpdateSettings &settings) { m_updateSettings = settings; }
     void btn_helpClick();
     void bt_mailClick();
     void i_logoClick();
@@ -104,6 +108,7 @@ private:
     SoundMonitor m_sound;
     HighScoreList m_highScores;
     HighScoreFile m_highScoreFile;
+    UpdateSettings m_updateSettings;
 
     QWidget *m_client = nullptr; // the 375 x 459 client area inside the 1-pixel border
     TFrameShape *Shape_HG = nullptr;

@@ -1,10 +1,13 @@
 #include "environmentvalue.h"
+#include "../dialogs/modaldriver.h"
 #include "paintcounter.h"
 #include "shell/formcontrols.h"
 #include "shell/keymap.h"
 #include "shell/quaxelform.h"
 
 #include "dialogs/fonts.h"
+#include "dialogs/messagewindow.h"
+#include "dialogs/statictext.h"
 #include "services/highscorefile.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
@@ -322,6 +325,48 @@ private slots:
         m_form->game().NeuClick();
         QVERIFY(pausedWhileMinimised);
         QVERIFY(!m_form->game().state().Paused);
+    }
+
+    void theDownloadButtonPausesARunningGameFirst_data()
+    {
+        QTest::addColumn<bool>("gameRunning");
+        QTest::newRow("no game") << false;
+        QTest::newRow("game running") << true;
+    }
+    void theDownloadButtonPausesARunningGameFirst()
+    {
+        QFETCH(bool, gameRunning);
+        UpdateSettings settings;
+        settings.internetConnected = [] { return false; };
+        m_form->setUpdateSettings(settings);
+        m_form->show();
+        auto *button = qobject_cast<QAbstractButton *>(m_form->control("bt_download"));
+        QVERIFY(button);
+
+        QString shown;
+        bool pausedDuringTheUpdate = false;
+        bool pausedAfterwards = false;
+        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
+            shown = w->StaticText1->text();
+            pausedDuringTheUpdate = m_form->game().state().Paused;
+            QTest::keyClick(w, Qt::Key_Escape);
+            if (gameRunning) {
+                later(200, [&] {
+                    pausedAfterwards = m_form->game().state().Paused;
+                    m_form->close();
+                });
+            }
+        });
+        if (gameRunning) {
+            later(300, [button] { button->click(); });
+            m_form->game().NeuClick();
+            QTRY_VERIFY(!m_form->isVisible());
+        } else {
+            button->click();
+        }
+        QCOMPARE(shown, QStringLiteral("\nEs besteht keine Verbindung zum Internet.\n"));
+        QCOMPARE(pausedDuringTheUpdate, gameRunning);
+        QCOMPARE(pausedAfterwards, gameRunning);
     }
 
     void logoAnimatesOnlyWhileTheWindowCanBeSeen_data()

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// Fetching one file over HTTPS into a new local file, blocking the caller while the
+// user interface goes on: the transfer runs in a local event loop, so windows repaint,
+// move and take keys meanwhile.
+//
+// Protocol of FileDownload::fetch(url, path):
+//  1. The file at path is created exclusively, readable and writable by the owner only.
+//     If anything already exists there (a stale file, a planted file or link), nothing
+//     is fetched and the result is FileExists; what was there is left alone.
+//  2. The progress callback, when set, is called with the statuses below, in this order:
+//     FindingResource once before the request goes out, Connecting when a connection is
+//     being opened, BeginDownloadData when the reply's headers are in (0 of the
+//     announced length), DownloadingData whenever data arrived. Returning false ends
+//     the transfer (result Aborted); nothing after that report reaches the file.
+//  3. Only https addresses are fetched, and redirects are followed only to https.
+//     The transfer fails when no byte moves for the transfer timeout, when the length
+//     announced or the bytes received pass the size cap, when the server answers
+//     anything but 200, or when the connection ends before the announced length.
+//  4. On every result but Fetched the file this call created is removed again.
+//
+// The server's certificate is checked against the system's certificate authorities, or,
+// when the options name certificates, against those alone.
+struct DownloadOptions
+{
+    int transferTimeoutMs = 15000;
+    qint64 maxSize = 256 * 1024 * 1024;
+    QList<QSslCertificate> caCertificates;
+};
+
+// The binding statuses of a transfer, numbered as the update's progress callback knows them.
+enum class DownloadStatus { FindingResource = 1, Connecting = 2, BeginDownloadData = 4, DownloadingData = 5 };
+
+class FileDownload
+{
+public:
+    enum class Result { Fetched, FileExists, FileError, NotHttps, Aborted, TimedOut, TooLarge, HttpError, Failed };
+
+    // Answers true to go on, false to abort. maximum is 0 while the length is unknown.
+    using Progress = std::function<bool(DownloadStatus status, qint64 progress, qint64 maximum)>;
+
+    explicit FileDownload(DownloadOptions options = {});
+
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    Result fetch(const QUrl &url, const QString &path);
+
+    // For the log: what went wrong with the last fetch, in the network layer's words.
+    QString errorString() const { return m_errorString; }
+
+private:
+    DownloadOptions m_options;
+    Progress m_progress;
+    QString m_errorString;
+};
+
+// Downloads address into a new file at path with the default options; true when the
+// file exists afterwards, which with the exclusive creation means it was fetched here.
+bool DownloadUrlToFile(const QString &address, const QString &path);

@@ -1,0 +1,421 @@
+#include "internetupdate.h"
+
+#include "components/shader.h"
+#include "dialogs/dialogcalls.h"
+#include "dialogs/dialogplacement.h"
+#include "dialogs/fonts.h"
+#include "dialogs/windowdrag.h"
+#include "services/inifile.h"
+#include "services/signature.h"
+#include "services/systeminfo.h"
+#include "services/texttrim.h"
+#include "services/utility.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+// Colours as 0x00BBGGRR values.
+constexpr quint32 WindowColor = 0xA85F33;
+constexpr quint32 PanelFromColor = 0xFAE1D1;
+constexpr quint32 PanelToColor = 0xA85F33;
+constexpr quint32 LabelColor = 0xA85F33;
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString CancelledByUser = QStringLiteral("Abbruch durch Benutzer");
+
+// Names already taken in the temporary folder are skipped this many times over.
+constexpr int TemporaryNameTries = 16;
+
+// The gradient panel with a single line around it.
+class BorderedShader : public TShader
+{
+public:
+    using TShader::TShader;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        TShader::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+QString NoConnectionNowText()
+{
+    return QStringLiteral("Es kann zur Zeit keine Verbindung\r\nzum Internet hergestellt werden.\r\n"
+                          "Prüfen sie die Ursachen\r\nund versuchen Sie es erneut!");
+}
+
+QString CurrentVersionDigits()
+{
+    return FileVersionText().remove(QLatin1Char('.'));
+}
+
+} // namespace
+
+int ProgressPosition(qint64 progress, qint64 maximum)
+{
+    if (maximum == 0)
+        return -1;
+    const qint64 scaled = progress * 100;
+    const bool negative = (scaled < 0) != (maximum < 0);
+    const qint64 a = scaled < 0 ? -scaled : scaled;
+    const qint64 b = maximum < 0 ? -maximum : maximum;
+    const qint64 rounded = (a + b / 2) / b;
+    return int(negative ? -rounded : rounded);
+}
+
+bool cDownloadStatusCallback::OnProgress(qint64 progress, qint64 maximum, int statusCode)
+{
+    // The transfer runs in a local event loop that lets pending window messages run
+    // between reports, so the reports need not.
+    switch (statusCode) {
+    case 1:
+        return !CancelRequested;
+    case 4:
+        if (ProgressControl)
+            ProgressControl->setValue(0);
+        break;
+    case 5:
+        if (ProgressControl) {
+            const int position = ProgressPosition(progress, maximum);
+            if (position < 0)
+                ProgressControl->reset();
+            else
+                ProgressControl->setValue(std::min(position, ProgressControl->maximum()));
+        }
+        break;
+    case 2:
+        break;
+    default:
+        return true;
+    }
+    if (CancelRequested) {
+        CancelReason = CancelledByUser;
+        return false;
+    }
+    return true;
+}
+
+TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings settings)
+    : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_settings(std::move(settings))
+    , PanUpdate(new BorderedShader(this))
+    , lb_update(new QLabel(QStringLiteral("Internetupdate"), PanUpdate))
+    , ProgressBar(new QProgressBar(PanUpdate))
+    , btn_cancel(new QPushButton(QStringLiteral("Abbrechen (ESC)"), PanUpdate))
+    , StatusBar1(new QStatusBar(this))
+    , m_drag(new WindowDrag(this))
+{
+    setObjectName(QStringLiteral("Form_InternetUpdate"));
+    setWindowTitle(QStringLiteral("Internetupdate"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, ColorFromRef(WindowColor));
+    setPalette(windowPalette);
+
+    PanUpdate->setObjectName(QStringLiteral("PanUpdate"));
+    PanUpdate->setGeometry(0, 0, ClientWidth, ClientHeight);
+    PanUpdate->setFromColor(PanelFromColor);
+    PanUpdate->setToColor(PanelToColor);
+    PanUpdate->setSteps(100);
+    PanUpdate->setDirection(true);
+    PanUpdate->installEventFilter(this);
+
+    lb_update->setObjectName(QStringLiteral("lb_update"));
+    lb_update->setGeometry(5, 35, 281, 57);
+    lb_update->setAlignment(Qt::AlignCenter);
+    lb_update->setWordWrap(true);
+    lb_update->setTextFormat(Qt::PlainText); // carries the server's version text
+    lb_update->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 11, QFont::Bold));
+    lb_update->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette labelPalette = lb_update->palette();
+    labelPalette.setColor(QPalette::WindowText, ColorFromRef(LabelColor));
+    lb_update->setPalette(labelPalette);
+    m_statusText = lb_update->text();
+
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setGeometry(5, 68, 280, 18);
+    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
+    btn_cancel->setGeometry(93, 91, 113, 25);
+    btn_cancel->hide();
+    connect(btn_cancel, &QPushButton::clicked, this, &TForm_InternetUpdate::btn_cancelClick);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
+    auto *speed = new QLabel(QStringLiteral("Speed:"), StatusBar1);
+    speed->setFixedWidth(50);
+    StatusBar1->addWidget(speed);
+
+    FormCreate(mainWindow);
+}
+
+TForm_InternetUpdate::~TForm_InternetUpdate() = default;
+
+void TForm_InternetUpdate::FormCreate(QWidget *mainWindow)
+{
+    setWindowOpacity(Opacity / 255.0);
+    UpdateMessage.clear();
+    DownloadedFile.clear();
+    DownloadSucceeded = false;
+    NewVersionText.clear();
+    ProgressBar->hide();
+    StatusBar1->hide();
+    if (mainWindow && mainWindow->isActiveWindow()) {
+        move(CentredPos(mainWindow->frameGeometry(), size(), false));
+    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        move(CentredPos(screen->geometry(), size(), false));
+    }
+}
+
+void TForm_InternetUpdate::FormActivate()
+{
+    QCoreApplication::processEvents();
+    SavedCursor = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    QPalette labelPalette = lb_update->palette();
+    labelPalette.setColor(QPalette::WindowText, ColorFromRef(LabelColor));
+    lb_update->setPalette(labelPalette);
+    repaint();
+}
+
+void TForm_InternetUpdate::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated) {
+        m_activated = true;
+        FormActivate();
+    }
+}
+
+void TForm_InternetUpdate::keyPressEvent(QKeyEvent *event)
+{
+    if (StatusCallback)
+        StatusCallback->CancelRequested = event->key() == Qt::Key_Escape;
+    event->accept();
+}
+
+void TForm_InternetUpdate::btn_cancelClick()
+{
+    if (StatusCallback)
+        StatusCallback->CancelRequested = true;
+}
+
+bool TForm_InternetUpdate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PanUpdate && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        PanUpdateMouseDown(mouse->button(), mouse->globalPosition().toPoint());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm_InternetUpdate::PanUpdateMouseDown(Qt::MouseButton button, const QPoint &globalPos)
+{
+    if (button == Qt::RightButton) {
+        m_drag->start(PanUpdate, globalPos, WindowDrag::Cursor::Unchanged);
+    } else if (button == Qt::LeftButton) {
+        m_drag->start(PanUpdate, globalPos, WindowDrag::Cursor::SizeAll);
+    } else {
+        // Other buttons only flicker the cursor.
+        QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void TForm_InternetUpdate::setStatusText(const QString &text)
+{
+    m_statusText = text;
+    lb_update->setText(QString(text).replace(CrLf, QStringLiteral("\n")));
+}
+
+void TForm_InternetUpdate::RunUpdate()
+{
+    if (!m_settings.internetConnected()) {
+        DownloadSucceeded = false;
+        UpdateMessage = QStringLiteral("Es besteht keine Verbindung zum Internet.");
+        return;
+    }
+    DownloadedFile = CheckAndDownload();
+    DownloadSucceeded = !TrimmedText(DownloadedFile).isEmpty() && QFileInfo::exists(DownloadedFile);
+}
+
+QString TForm_InternetUpdate::fetchToTemporaryFile(
+    const QString &address, const QString &name, qint64 maxSize, const FileDownload::Progress &progress)
+{
+    FileDownload download({ m_settings.transferTimeoutMs, maxSize, m_settings.caCertificates });
+    download.setProgress(progress);
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
+        const QString path = TempDirectory() + QStringLiteral("$$$TEMP")
+            + QString::number(quint32(m_settings.tickCount() + quint32(attempt))) + name;
+        const FileDownload::Result result = download.fetch(QUrl(address), path);
+        if (result == FileDownload::Result::Fetched)
+            return path;
+        if (result != FileDownload::Result::FileExists)
+            return {};
+    }
+    return {};
+}
+
+QString TForm_InternetUpdate::CheckAndDownload()
+{
+    QString result;
+    UpdateMessage.clear();
+    if (TrimmedText(DownloadCategory).isEmpty()) {
+        UpdateMessage = QStringLiteral("Für dieses Programm ist keine Kategorie qualifiziert.\r\n"
+                                       "Bitte wenden Sie sich an den Autor!");
+        return result;
+    }
+    if (m_settings.morvelEdition()) {
+        UpdateMessage = NoConnectionNowText();
+        return result;
+    }
+    const QString folder = m_settings.server + QStringLiteral("/downloads/") + DownloadCategory + QLatin1Char('/');
+    const QString programFileName = m_settings.programFileName();
+    const QString versionAddress = folder + ProgramName().toLower() + QStringLiteral(".ini");
+    const QString programAddress = folder + programFileName;
+
+    if (!m_settings.internetConnected()) {
+        UpdateMessage = NoConnectionNowText();
+        return result;
+    }
+
+    QCoreApplication::processEvents();
+    StatusCallback = std::make_unique<cDownloadStatusCallback>();
+    StatusCallback->CancelReason.clear();
+    DownloadSucceeded = false;
+    m_offeredSignature.clear();
+
+    setStatusText(QStringLiteral("Bitte warten!\r\nPrüfe auf neue Version ..."));
+    const QString versionFile = fetchToTemporaryFile(
+        versionAddress, ProgramName() + QStringLiteral(".ini"), m_settings.maxVersionFileSize, {});
+    if (!versionFile.isEmpty()) {
+        QCoreApplication::processEvents();
+        if (IsNewerVersionAvailable(versionFile)) {
+            setStatusText(
+                QStringLiteral("Neuere Version %1 gefunden.%2Download wird gestartet...").arg(NewVersionText, CrLf));
+            QCoreApplication::processEvents();
+        } else {
+            UpdateMessage = QStringLiteral("Es steht keine aktuellere Version als diese (%1) zur Verfügung.")
+                                .arg(FileVersionText());
+        }
+        QFile::remove(versionFile);
+    } else if (TrimmedText(UpdateMessage).isEmpty()) {
+        UpdateMessage = QStringLiteral("Es steht keine Information über eine aktuellere%1Version als diese (%2) zur "
+                                       "Verfügung.")
+                            .arg(CrLf, FileVersionText());
+    }
+
+    if (TrimmedText(UpdateMessage).isEmpty()) {
+        m_progress = std::make_unique<QProgressBar>(PanUpdate);
+        m_progress->setObjectName(QStringLiteral("AdvProgress"));
+        m_progress->setGeometry(5, 68, 280, 20);
+        m_progress->setRange(0, 100);
+        m_progress->setValue(0);
+        m_progress->show();
+        StatusCallback->ProgressControl = m_progress.get();
+
+        cDownloadStatusCallback *callback = StatusCallback.get();
+        const QString programFile = fetchToTemporaryFile(programAddress, programFileName, m_settings.maxProgramSize,
+            [callback](DownloadStatus status, qint64 progress, qint64 maximum) {
+                return callback->OnProgress(progress, maximum, int(status));
+            });
+        if (programFile.isEmpty()) {
+            UpdateMessage = callback->CancelReason;
+            if (TrimmedText(UpdateMessage).isEmpty()) {
+                UpdateMessage = callback->CancelRequested
+                    ? CancelledByUser
+                    : QStringLiteral("Die neue Version konnte nicht heruntergeladen werden.\r\n"
+                                     "Bitte versuchen Sie es später erneut.");
+            }
+        } else {
+            // Nothing downloaded is offered for starting unless the maker signed it.
+            const QByteArray signature
+                = Signature::decodeBase64(m_offeredSignature.toLatin1(), Signature::SignatureSize);
+            if (Signature::verifyFile(programFile, signature, m_settings.publicKey, m_settings.maxProgramSize)) {
+                DownloadSucceeded = true;
+                result = programFile;
+            } else {
+                QFile::remove(programFile);
+                UpdateMessage = QStringLiteral(
+                    "Die heruntergeladene Datei trägt keine gültige Unterschrift des Autors und wurde gelöscht.");
+            }
+        }
+    }
+
+    m_progress.reset();
+    StatusCallback.reset();
+    return result;
+}
+
+bool TForm_InternetUpdate::IsNewerVersionAvailable(const QString &path)
+{
+    const QString current = CurrentVersionDigits();
+    if (!QFileInfo::exists(path))
+        return false;
+    IniFile ini;
+    ini.load(path); // a refused file reads as one without keys
+    const QString section = QStringLiteral("KUZO");
+    const int v = ini.readInteger(section, QStringLiteral("Version"), -1);
+    bool isNumber = false;
+    int c = current.toInt(&isNumber);
+    if (!isNumber)
+        c = 0;
+    const bool newer = qint64(c) < v && qint64(v) < qint64(c) + 999;
+    NewVersionText = ini.readString(section, QStringLiteral("NewVersion"), current);
+    m_offeredSignature = ini.readString(section, QStringLiteral("Signature"), QString());
+    QFile::remove(path);
+    return newer;
+}
+
+UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &settings)
+{
+    bool succeeded = false;
+    QString file;
+    QString message;
+    {
+        const auto window = std::make_unique<TForm_InternetUpdate>(mainWindow, settings);
+        window->show();
+        window->activateWindow();
+        window->RunUpdate();
+        window->close();
+        succeeded = window->DownloadSucceeded;
+        file = window->DownloadedFile;
+        message = window->UpdateMessage;
+    }
+    if (!succeeded) {
+        InfoMessage(message);
+        return UpdateOutcome::Failed;
+    }
+    if (!AskQuestion(QStringLiteral("Download erfolgreich ausgeführt.\r\nInstallation starten?"))) {
+        QFile::remove(file);
+        return UpdateOutcome::Declined;
+    }
+    switch (settings.startInstallation(file)) {
+    case InstallStart::NotStarted:
+        return UpdateOutcome::NotStarted;
+    case InstallStart::StartedDirectly:
+        QFile::remove(file); // a failure is of no consequence
+        break;
+    case InstallStart::HandedToInstaller:
+        break; // the installer reads the package after this program has ended
+    }
+    if (mainWindow)
+        mainWindow->close();
+    return UpdateOutcome::Started;
+}
