@@ -4,7 +4,7 @@
 #include "hintballoonwatcher.h"
 #include "keymap.h"
 #include "shellrules.h"
-#include "x11windowclass.h"
+#include "x11covering.h"
 
 #include "components/shader.h"
 #include "dialogs/dialogcalls.h"
@@ -296,6 +296,13 @@ bool TQuaxelForm::event(QEvent *e)
         if (m_closePending)
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return true;
+    case QEvent::Show:
+        // Nobody sees the logo of a window that lies under others: it rests meanwhile.
+        if (!m_coverWatched) {
+            m_coverWatched = true;
+            connect(new X11CoverWatch(this), &X11CoverWatch::coveredChanged, i_logo, &TPicture::setWindowCovered);
+        }
+        break;
     case QEvent::WindowActivate:
         if (!m_fadedIn) {
             m_fadedIn = true;
