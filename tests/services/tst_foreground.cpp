@@ -1,5 +1,6 @@
 #include "services/foreground.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -58,6 +59,31 @@ private slots:
         ForceForegroundWindow(control);
 
         QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    void theAnswerWaitsForTheActivation()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!window.isActiveWindow());
+
+        // The window system tells of the activation only later; the answer must be true.
+        QCOMPARE(ForceForegroundWindow(&window), true);
+        QVERIFY(window.isActiveWindow());
+    }
+
+    void aHiddenWindowGivesFalseAtOnce()
+    {
+        QWidget window;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ForceForegroundWindow(&window), false);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     }
 
     void versionRecordsFromWindows2000On_data()
