@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real program's start under Xvfb: the pointer goes to the screen centre and the
+# bird greets there with its balloon while no main window is shown; then the bird is
+# gone and the main window (class TQuaxelForm) is shown and active. A second start ends
+# at once with exit code 0 and brings the first forward (on the desktop: restored from
+# minimised). On closing, a pixel of the main window is watched: on the desktop, with
+# a compositor, it passes through the steps between the window's colour and what lies
+# below; on a bare X server the window simply vanishes.
+# Usage: startup.sh <path to Quaxel> <folder for screenshots of a failed run> <path to pixelwatch>
+# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
+# manager, compositor, sound server, screen scale 2.
+set -uo pipefail
+program=$1
+shots=$2
+pixelwatch=$3
+source "$(dirname "$0")/xvfb-session.sh"
+
+desktop=${E2E_DESKTOP:-0}
+s=$e2e_scale
+read -r SW SH < <(xdotool getdisplaygeometry)
+visible() { xdotool search --onlyvisible "$@" 2>/dev/null; }
+balloons() { visible --class TBalloon; }
+# The window with the keyboard: the window manager's active window on the desktop, the
+# focus window of the bare server.
+active() { if [[ $desktop == 1 ]]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi; }
+mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+xdotool mousemove 5 5
+start_game "$program"
+
+# The greeting: the bird in the middle of the screen with its balloon, over the pointer.
+bird=""
+for _ in $(seq 200); do
+    bird=$(visible --name '^Form_Vogel$' | head -n1)
+    [[ -n "$bird" && -n "$(balloons)" ]] && break
+    sleep 0.05
+done
+[[ -n "$bird" ]] || fail "no bird at the start"
+[[ -n "$(balloons)" ]] || fail "the bird says nothing"
+shot greeting >/dev/null
+[[ -z "$(visible --class TQuaxelForm)" ]] || fail "the main window is shown while the bird greets"
+eval "$(xdotool getwindowgeometry --shell "$bird")"
+[[ $WIDTH == $((55 * s)) && $HEIGHT == $((85 * s)) ]] || fail "bird window ${WIDTH}x$HEIGHT, expected $((55 * s))x$((85 * s))"
+[[ $X == $(((SW / s - 55) / 2 * s)) && $Y == $(((SH / s - 85) / 2 * s)) ]] \
+    || fail "bird at $X,$Y on a ${SW}x$SH screen, not centred"
+eval "$(xdotool getmouselocation --shell | sed 's/^/M/')"
+[[ $MX == $((SW / 2)) && $MY == $((SH / 2)) ]] || fail "pointer at $MX,$MY, not at the screen centre"
+
+# Then the main window, and the bird gone.
+# (Polled: a search dies of the windows that vanish meanwhile.)
+win=""
+for _ in $(seq 200); do
+    win=$(visible --class TQuaxelForm | head -n1)
+    [[ -n "$win" ]] && break
+    sleep 0.1
+done
+[[ -n "$win" ]] || fail "no main window"
+[[ -z "$(visible --name '^Form_Vogel$')" ]] || fail "the bird outlived the greeting"
+[[ -z "$(balloons)" ]] || fail "the bird's balloon outlived the greeting"
+for _ in $(seq 50); do [[ "$(active)" == "$win" ]] && break; sleep 0.1; done
+[[ "$(active)" == "$win" ]] || fail "the main window is not active after the start"
+sleep 1.5 # the fade-in
+shot main >/dev/null
+
+# A second start ends at once, silently, and brings the first forward.
+if [[ $desktop == 1 ]]; then
+    xdotool windowminimize --sync "$win"
+    mapped "$win" && fail "the main window did not minimise"
+fi
+began=$(date +%s%N)
+"$e2e_tmp/bin/Quaxel" >"$e2e_tmp/second.log" 2>&1
+code=$?
+took=$((($(date +%s%N) - began) / 1000000))
+[[ $code == 0 ]] || fail "the second start ended with $code"
+((took < 5000)) || fail "the second start took $took ms"
+[[ $(visible --class TQuaxelForm | wc -l) == 1 ]] || fail "not exactly one main window after the second start"
+for _ in $(seq 50); do mapped "$win" && [[ "$(active)" == "$win" ]] && break; sleep 0.1; done
+mapped "$win" || fail "the second start did not restore the main window"
+[[ "$(active)" == "$win" ]] || fail "the second start did not bring the main window forward"
+sleep 0.5
+shot forward >/dev/null
+
+# The fade-out, watched on the window's top-left pixel (its border).
+eval "$(xdotool getwindowgeometry --shell "$win")"
+"$pixelwatch" "$X" "$Y" 8000 >"$e2e_tmp/fade.log" &
+watch_pid=$!
+e2e_helpers+=("$watch_pid")
+sleep 0.3
+xdotool key F10
+sleep 1.5
+xdotool key Return
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "program still running after F10 and Enter"
+wait "$app_pid"
+code=$?
+app_pid=""
+[[ $code == 0 ]] || { cat "$e2e_tmp/app.log"; fail "exit code $code"; }
+wait "$watch_pid"
+
+# Colours strictly between the window's colour and the one below, channel by channel.
+read -r first last steps < <(python3 - "$e2e_tmp/fade.log" <<'PY'
+import sys
+colours = [line.split()[1] for line in open(sys.argv[1]) if line.strip()]
+rgb = lambda c: [int(c[i:i + 2], 16) for i in (1, 3, 5)]
+w, b = rgb(colours[0]), rgb(colours[-1])
+between = lambda c: all(min(p, q) - 2 <= v <= max(p, q) + 2 for v, p, q in zip(rgb(c), w, b))
+steps = {c for c in colours[1:-1] if between(c)}
+print(colours[0], colours[-1], len(steps))
+PY
+)
+[[ $first == "#335EA8" ]] || fail "the watched pixel started as $first, not the window's colour"
+if [[ $desktop == 1 ]]; then
+    ((steps >= 20)) || fail "only $steps steps of the fade-out reached the screen"
+else
+    ((steps == 0)) || fail "$steps in-between colours without a compositor"
+fi
+echo "start-up OK (scale $s, $steps fade steps seen)"
