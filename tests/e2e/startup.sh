@@ -47,14 +47,7 @@ eval "$(xdotool getmouselocation --shell | sed 's/^/M/')"
 [[ $MX == $((SW / 2)) && $MY == $((SH / 2)) ]] || fail "pointer at $MX,$MY, not at the screen centre"
 
 # Then the main window, and the bird gone.
-# (Polled: a search dies of the windows that vanish meanwhile.)
-win=""
-for _ in $(seq 200); do
-    win=$(visible --class TQuaxelForm | head -n1)
-    [[ -n "$win" ]] && break
-    sleep 0.1
-done
-[[ -n "$win" ]] || fail "no main window"
+win=$(main_window) || fail "no main window"
 [[ -z "$(visible --name '^Form_Vogel$')" ]] || fail "the bird outlived the greeting"
 [[ -z "$(balloons)" ]] || fail "the bird's balloon outlived the greeting"
 for _ in $(seq 50); do [[ "$(active)" == "$win" ]] && break; sleep 0.1; done
