@@ -57,7 +57,9 @@ bool RunningOnWow64()
 
 void ShowRefusalBox(const QString &message)
 {
-    QMessageBox box(QMessageBox::NoIcon, ProgramName(), message, QMessageBox::Ok);
+    QString lines = message;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, ProgramName(), lines, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -5,12 +5,15 @@
 #include "mascot/balloon.h"
 #include "mascot/vogel.h"
 #include "services/systeminfo.h"
+#include "services/utility.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +117,36 @@ private slots:
         QCOMPARE(shown, QStringList { message });
         QVERIFY(!created);
         QVERIFY(SingleInstance(QStringLiteral("TQuaxelForm"), m_folder.path()).isFirst());
+    }
+
+    void theRefusalBoxIsPlain()
+    {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QList<QAbstractButton *> buttons;
+        QMessageBox::StandardButtons standard;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons();
+            standard = box->standardButtons();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(10);
+
+        ShowRefusalBox(RefusalMessage(QStringLiteral("erste Zeile\r\nzweite Zeile")));
+
+        QCOMPARE(title, ProgramName());
+        QCOMPARE(text, QStringLiteral("Programm wird nicht ausgeführt.\n\nerste Zeile\nzweite Zeile"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(standard, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
     void theBirdGreetsInTheMiddleWhileTheMainWindowIsBuilt()
