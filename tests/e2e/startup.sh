@@ -3,9 +3,10 @@
 # bird greets there with its balloon while no main window is shown; then the bird is
 # gone and the main window (class TQuaxelForm) is shown and active. A second start ends
 # at once with exit code 0 and brings the first forward (on the desktop: restored from
-# minimised). On closing, a pixel of the main window is watched: on the desktop, with
-# a compositor, it passes through the steps between the window's colour and what lies
-# below; on a bare X server the window simply vanishes.
+# minimised). While the main window appears and while it closes, its top-left pixel is
+# watched: on the desktop, with a compositor, it passes through the steps between the
+# window's colour and what lies below; on a bare X server the window simply appears and
+# vanishes.
 # Usage: startup.sh <path to Quaxel> <folder for screenshots of a failed run> <path to pixelwatch>
 # With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
 # manager, compositor, sound server, screen scale 2.
@@ -24,6 +25,35 @@ balloons() { visible --class TBalloon; }
 # focus window of the bare server.
 active() { if [[ $desktop == 1 ]]; then xdotool getactivewindow 2>/dev/null; else xdotool getwindowfocus 2>/dev/null; fi; }
 mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# How many colours of a pixel's watch lie between its first and its last colour, channel
+# by channel (a fade's steps); prints "first last count".
+fade_steps() {
+    python3 - "$1" <<'PY'
+import sys
+colours = [line.split()[1] for line in open(sys.argv[1]) if line.strip()]
+rgb = lambda c: [int(c[i:i + 2], 16) for i in (1, 3, 5)]
+a, b = rgb(colours[0]), rgb(colours[-1])
+between = lambda c: all(min(p, q) - 2 <= v <= max(p, q) + 2 for v, p, q in zip(rgb(c), a, b))
+print(colours[0], colours[-1], len({c for c in colours[1:-1] if between(c)}))
+PY
+}
+# With a compositor the steps of a fade show; without one the window simply appears or
+# vanishes.
+check_fade() {
+    if [[ $desktop == 1 ]]; then
+        (($1 >= 20)) || fail "only $1 steps of the $2 reached the screen"
+    else
+        (($1 == 0)) || fail "$1 in-between colours in the $2 without a compositor"
+    fi
+}
+
+# The main window will stand in the middle of the screen (in the program's pixels, Qt's
+# centre of a rectangle: its middle rounded down): its top-left pixel is watched from the start.
+MX0=$((((SW / s - 1) / 2 - 188) * s)) MY0=$((((SH / s - 1) / 2 - 230) * s))
+"$pixelwatch" "$MX0" "$MY0" 20000 >"$e2e_tmp/fade-in.log" &
+watch_in=$!
+e2e_helpers+=("$watch_in")
 
 xdotool mousemove 5 5
 start_game "$program"
@@ -54,6 +84,12 @@ for _ in $(seq 50); do [[ "$(active)" == "$win" ]] && break; sleep 0.1; done
 [[ "$(active)" == "$win" ]] || fail "the main window is not active after the start"
 sleep 1.5 # the fade-in
 shot main >/dev/null
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[[ $X == "$MX0" && $Y == "$MY0" ]] || fail "main window at $X,$Y, not centred at $MX0,$MY0"
+kill "$watch_in"
+read -r first last steps_in < <(fade_steps "$e2e_tmp/fade-in.log")
+[[ $last == "#335EA8" ]] || fail "the main window's pixel ended the fade-in as $last"
+check_fade "$steps_in" fade-in
 
 # A second start ends at once, silently, and brings the first forward.
 if [[ $desktop == 1 ]]; then
@@ -93,21 +129,7 @@ app_pid=""
 [[ $code == 0 ]] || { cat "$e2e_tmp/app.log"; fail "exit code $code"; }
 wait "$watch_pid"
 
-# Colours strictly between the window's colour and the one below, channel by channel.
-read -r first last steps < <(python3 - "$e2e_tmp/fade.log" <<'PY'
-import sys
-colours = [line.split()[1] for line in open(sys.argv[1]) if line.strip()]
-rgb = lambda c: [int(c[i:i + 2], 16) for i in (1, 3, 5)]
-w, b = rgb(colours[0]), rgb(colours[-1])
-between = lambda c: all(min(p, q) - 2 <= v <= max(p, q) + 2 for v, p, q in zip(rgb(c), w, b))
-steps = {c for c in colours[1:-1] if between(c)}
-print(colours[0], colours[-1], len(steps))
-PY
-)
+read -r first last steps < <(fade_steps "$e2e_tmp/fade.log")
 [[ $first == "#335EA8" ]] || fail "the watched pixel started as $first, not the window's colour"
-if [[ $desktop == 1 ]]; then
-    ((steps >= 20)) || fail "only $steps steps of the fade-out reached the screen"
-else
-    ((steps == 0)) || fail "$steps in-between colours without a compositor"
-fi
-echo "start-up OK (scale $s, $steps fade steps seen)"
+check_fade "$steps" fade-out
+echo "start-up OK (scale $s; fade steps seen: $steps_in in, $steps out)"
