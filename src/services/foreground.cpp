@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -29,8 +30,11 @@ bool ForceForegroundWindow(QWidget *window)
         return true;
     topLevel->raise();
     topLevel->activateWindow();
-    // A hidden window cannot become active: nothing to wait for.
-    if (!topLevel->isVisible())
+    // A hidden window cannot become active, and one that is still being shown (called
+    // from its show event) only once its platform window is shown after the event: the
+    // window system keeps the request until then, and waiting here would only delay it.
+    const QWindow *handle = topLevel->windowHandle();
+    if (!topLevel->isVisible() || !handle || !handle->isVisible())
         return false;
 
     // The answer is the truth: wait (sleeping, not spinning) until the activation has

@@ -132,4 +132,4 @@ wait "$watch_pid"
 read -r first last steps < <(fade_steps "$e2e_tmp/fade.log")
 [[ $first == "#335EA8" ]] || fail "the watched pixel started as $first, not the window's colour"
 check_fade "$steps" fade-out
-echo "start-up OK (scale $s; fade steps seen: $steps_in in, $steps out)"
+echo "start-up OK (scale $s; second start $took ms; fade steps seen: $steps_in in, $steps out)"
