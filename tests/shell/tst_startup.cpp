@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <stdexcept>
+#include <utility>
 
 Q_DECLARE_METATYPE(StartupFacts)
 
@@ -117,6 +118,45 @@ private slots:
         QCOMPARE(shown, QStringList { message });
         QVERIFY(!created);
         QVERIFY(SingleInstance(QStringLiteral("TQuaxelForm"), m_folder.path()).isFirst());
+    }
+
+    void x11IsAskedForUnlessThePlatformIsChosen_data()
+    {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("asked");
+        // Also on a Wayland session, where only WAYLAND_DISPLAY is set: XWayland first.
+        QTest::newRow("nothing chosen") << QByteArray() << QByteArray("xcb;wayland");
+        QTest::newRow("wayland chosen") << QByteArray("wayland") << QByteArray("wayland");
+        QTest::newRow("offscreen chosen") << QByteArray("offscreen") << QByteArray("offscreen");
+    }
+
+    void x11IsAskedForUnlessThePlatformIsChosen()
+    {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, asked);
+        // The application object has read the variable already; changing it is harmless.
+        const QByteArray before = qgetenv("QT_QPA_PLATFORM");
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        qunsetenv("DISPLAY");
+        qputenv("WAYLAND_DISPLAY", "wayland-0");
+        if (chosen.isEmpty())
+            qunsetenv("QT_QPA_PLATFORM");
+        else
+            qputenv("QT_QPA_PLATFORM", chosen);
+
+        PreferX11Platform();
+        const QByteArray result = qgetenv("QT_QPA_PLATFORM");
+
+        qputenv("QT_QPA_PLATFORM", before);
+        for (const auto &[name, value] :
+            { std::pair { "DISPLAY", display }, std::pair { "WAYLAND_DISPLAY", wayland } }) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        QCOMPARE(result, asked);
     }
 
     void theRefusalBoxIsPlain()
