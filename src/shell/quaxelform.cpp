@@ -31,6 +31,9 @@
 
 namespace {
 
+// How long a newly shown window waits for its activation before it shows without fading in.
+constexpr int ActivationGraceMs = 1000;
+
 constexpr QEvent::Type RunGameEvent = QEvent::Type(QEvent::User + 25); // the posted WM_RUNGAME (1025)
 
 const QColor WindowColour(0x33, 0x5E, 0xA8); // 0xA85E33
@@ -301,6 +304,17 @@ bool TQuaxelForm::event(QEvent *e)
         if (!m_coverWatched) {
             m_coverWatched = true;
             connect(new X11CoverWatch(this), &X11CoverWatch::coveredChanged, i_logo, &TPicture::setWindowCovered);
+        }
+        // Until its first activation fades it in, the window stays transparent: the
+        // window system may paint it before it tells of the activation, and it would
+        // flash up once before the fade (measured under xcompmgr: every second start).
+        // Should no activation come (a window manager may refuse it), it shows all the same.
+        if (!m_fadedIn) {
+            setWindowOpacity(0);
+            QTimer::singleShot(ActivationGraceMs, this, [this] {
+                if (!m_fadedIn)
+                    setWindowOpacity(1);
+            });
         }
         break;
     case QEvent::WindowActivate:

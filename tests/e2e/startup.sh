@@ -48,13 +48,6 @@ check_fade() {
     fi
 }
 
-# The main window will stand in the middle of the screen (in the program's pixels, Qt's
-# centre of a rectangle: its middle rounded down): its top-left pixel is watched from the start.
-MX0=$((((SW / s - 1) / 2 - 188) * s)) MY0=$((((SH / s - 1) / 2 - 230) * s))
-"$pixelwatch" "$MX0" "$MY0" 20000 >"$e2e_tmp/fade-in.log" &
-watch_in=$!
-e2e_helpers+=("$watch_in")
-
 xdotool mousemove 5 5
 start_game "$program"
 
@@ -66,6 +59,13 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 [[ -n "$bird" ]] || fail "no bird at the start"
+# The main window will stand in the middle of the screen (in the program's pixels, Qt's
+# centre of a rectangle: its middle rounded down). Its top-left pixel is watched from
+# now on, when the compositor has long painted what lies below.
+MX0=$((((SW / s - 1) / 2 - 188) * s)) MY0=$((((SH / s - 1) / 2 - 230) * s))
+"$pixelwatch" "$MX0" "$MY0" 20000 >"$e2e_tmp/fade-in.log" &
+watch_in=$!
+e2e_helpers+=("$watch_in")
 [[ -n "$(balloons)" ]] || fail "the bird says nothing"
 shot greeting >/dev/null
 [[ -z "$(visible --class TQuaxelForm)" ]] || fail "the main window is shown while the bird greets"
@@ -90,6 +90,9 @@ kill "$watch_in"
 read -r first last steps_in < <(fade_steps "$e2e_tmp/fade-in.log")
 [[ $last == "#335EA8" ]] || fail "the main window's pixel ended the fade-in as $last"
 check_fade "$steps_in" fade-in
+# Not seen in its own colour before the fade-in: no flash of the opaque window first.
+opaque_at=$(awk '$2 == "#335EA8" { print NR; exit }' "$e2e_tmp/fade-in.log")
+[[ $desktop == 1 ]] && ((opaque_at < 20)) && fail "the main window showed opaque before its fade-in"
 
 # A second start ends at once, silently, and brings the first forward.
 if [[ $desktop == 1 ]]; then
