@@ -1,12 +1,26 @@
 #include "foreground.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// How long the window system may take to hand over the activation. On X11 it arrives
+// as an event from the server (and through the window manager), usually within a few
+// milliseconds; a window manager that refuses it never sends it.
+constexpr qint64 ActivationWaitMs = 1000;
+
+} // namespace
 
 bool ForceForegroundWindow(QWidget *window)
 {
     if (!window)
         return false;
-    QWidget *topLevel = window->window();
+    QPointer<QWidget> topLevel = window->window();
     // Restoring keeps a maximised window maximised, as a restore from the task bar does.
     if (topLevel->isMinimized()) {
         topLevel->setWindowState(topLevel->windowState() & ~Qt::WindowMinimized);
@@ -16,7 +30,27 @@ bool ForceForegroundWindow(QWidget *window)
         return true;
     topLevel->raise();
     topLevel->activateWindow();
-    return topLevel->isActiveWindow();
+    // A hidden window cannot become active, and one that is still being shown (called
+    // from its show event) only once its platform window is shown after the event: the
+    // window system keeps the request until then, and waiting here would only delay it.
+    const QWindow *handle = topLevel->windowHandle();
+    if (!topLevel->isVisible() || !handle || !handle->isVisible())
+        return false;
+
+    // The answer is the truth: wait (sleeping, not spinning) until the activation has
+    // arrived or the time is up. Events are handled directly rather than in a nested
+    // event loop, so the wait keeps its bound also after the application was told to quit.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wakeUp;
+    wakeUp.setSingleShot(true);
+    wakeUp.setTimerType(Qt::PreciseTimer);
+    for (qint64 left = ActivationWaitMs; topLevel && !topLevel->isActiveWindow() && left > 0;
+         left = ActivationWaitMs - clock.elapsed()) {
+        wakeUp.start(int(left));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return topLevel && topLevel->isActiveWindow();
 }
 
 bool WindowsVersionSupported()

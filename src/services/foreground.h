@@ -5,7 +5,10 @@
 class QWidget;
 
 // Restores a minimised window and brings it to the front. True when it is the active
-// window afterwards (as far as the window system tells). A null window gives false.
+// window when the call returns: the window system hands the activation over some time
+// later (on X11 as an event from the server), so the call handles events until it has
+// arrived, for at most a second. A null or hidden window, or one that is still being
+// shown (its show event), gives false at once; the latter becomes active afterwards.
 bool ForceForegroundWindow(QWidget *window);
 
 // Whether the system is one the program runs on. On Linux: always, since the program

@@ -4,7 +4,7 @@
 #include "hintballoonwatcher.h"
 #include "keymap.h"
 #include "shellrules.h"
-#include "x11windowclass.h"
+#include "x11covering.h"
 
 #include "components/shader.h"
 #include "dialogs/dialogcalls.h"
@@ -34,6 +34,9 @@
 #include <QScreen>
 
 namespace {
+
+// How long a newly shown window waits for its activation before it shows without fading in.
+constexpr int ActivationGraceMs = 1000;
 
 constexpr QEvent::Type RunGameEvent = QEvent::Type(QEvent::User + 25); // the posted WM_RUNGAME (1025)
 
@@ -303,6 +306,24 @@ bool TQuaxelForm::event(QEvent *e)
         if (m_closePending)
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return true;
+    case QEvent::Show:
+        // Nobody sees the logo of a window that lies under others: it rests meanwhile.
+        if (!m_coverWatched) {
+            m_coverWatched = true;
+            connect(new X11CoverWatch(this), &X11CoverWatch::coveredChanged, i_logo, &TPicture::setWindowCovered);
+        }
+        // Until its first activation fades it in, the window stays transparent: the
+        // window system may paint it before it tells of the activation, and it would
+        // flash up once before the fade (measured under xcompmgr: every second start).
+        // Should no activation come (a window manager may refuse it), it shows all the same.
+        if (!m_fadedIn) {
+            setWindowOpacity(0);
+            QTimer::singleShot(ActivationGraceMs, this, [this] {
+                if (!m_fadedIn)
+                    setWindowOpacity(1);
+            });
+        }
+        break;
     case QEvent::WindowActivate:
         if (!m_fadedIn) {
             m_fadedIn = true;

@@ -141,6 +141,7 @@ private:
     QString m_captionText;
     QString m_scrollTitle;
     bool m_fadedIn = false;
+    bool m_coverWatched = false;
     bool m_closePending = false;
     bool m_closing = false;
 };

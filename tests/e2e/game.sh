@@ -11,8 +11,8 @@ shots=$2
 source "$(dirname "$0")/xvfb-session.sh"
 
 start_game "$program"
-win=$(timeout 20 xdotool search --sync --class TQuaxelForm | head -n1) || fail "no window of class TQuaxelForm"
-sleep 1.5
+win=$(main_window) || fail "no window of class TQuaxelForm"
+sleep 2 # the fade-in
 eval "$(xdotool getwindowgeometry --shell "$win")"
 s=$e2e_scale
 [[ "$WIDTH" == $((377 * s)) && "$HEIGHT" == $((461 * s)) ]] || fail "window is ${WIDTH}x$HEIGHT, not 377x461 at scale $s"

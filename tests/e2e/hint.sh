@@ -14,8 +14,8 @@ source "$(dirname "$0")/xvfb-session.sh"
 balloons() { xdotool search --onlyvisible --class TBalloon 2>/dev/null; }
 
 start_game "$program"
-win=$(timeout 20 xdotool search --sync --class TQuaxelForm | head -n1) || fail "no window of class TQuaxelForm"
-sleep 1.5
+win=$(main_window) || fail "no window of class TQuaxelForm"
+sleep 2 # the fade-in
 eval "$(xdotool getwindowgeometry --shell "$win")"
 MX=$X MY=$Y
 s=$e2e_scale

@@ -63,6 +63,19 @@ start_game() {
     app_pid=$!
 }
 
+# Waits (up to 20 s) until the main window, class TQuaxelForm, is shown and prints its
+# id; the program greets with the bird for two seconds first. Polled: xdotool's own
+# --sync search dies of the bird's windows that vanish meanwhile.
+main_window() {
+    local win
+    for _ in $(seq 200); do
+        win=$(xdotool search --onlyvisible --class TQuaxelForm 2>/dev/null | head -n1)
+        [[ -n "$win" ]] && { echo "$win"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # A screenshot of the whole screen, named; prints its path.
 shot() { import -window root "$e2e_tmp/$1.png"; echo "$e2e_tmp/$1.png"; }
 # Ends the test as failed, keeping its screenshots and logs in the folder $shots.

@@ -1,7 +1,32 @@
 #include "services/foreground.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
+
+namespace {
+
+// Brings itself forward from its show event, as the bird does.
+class ShowsItselfForward : public QWidget
+{
+public:
+    bool called = false;
+    bool answer = true;
+    qint64 tookMs = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        QElapsedTimer clock;
+        clock.start();
+        answer = ForceForegroundWindow(this);
+        tookMs = clock.elapsed();
+        called = true;
+    }
+};
+
+} // namespace
 
 class TestForeground : public QObject
 {
@@ -58,6 +83,42 @@ private slots:
         ForceForegroundWindow(control);
 
         QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    void theAnswerWaitsForTheActivation()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!window.isActiveWindow());
+
+        // The window system tells of the activation only later; the answer must be true.
+        QCOMPARE(ForceForegroundWindow(&window), true);
+        QVERIFY(window.isActiveWindow());
+    }
+
+    void aHiddenWindowGivesFalseAtOnce()
+    {
+        QWidget window;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ForceForegroundWindow(&window), false);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void aWindowBeingShownIsNotWaitedFor()
+    {
+        // Inside its show event the window is not on the screen yet, so the activation
+        // cannot arrive before the event has returned.
+        ShowsItselfForward window;
+        window.show();
+        QVERIFY(window.called);
+        QCOMPARE(window.answer, false);
+        QVERIFY2(window.tookMs < 500, qPrintable(QString::number(window.tookMs)));
     }
 
     void versionRecordsFromWindows2000On_data()

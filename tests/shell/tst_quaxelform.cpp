@@ -45,6 +45,17 @@ void typeText(QWidget *target, const QString &text)
     }
 }
 
+// Keeps the activation from a window, as a window manager that refuses it (or has not
+// yet granted it) would.
+class ActivationGate : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::WindowActivate || QObject::eventFilter(watched, event);
+    }
+};
+
 QWidget *activeDialog()
 {
     return QApplication::activeModalWidget();
@@ -76,6 +87,34 @@ private slots:
         QVERIFY(m_form->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(m_form->control("Shape_HG")->mapTo(m_form.get(), QPoint(0, 0)), QPoint(1, 1));
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0x33, 0x5E, 0xA8));
+    }
+
+    void theWindowStaysTransparentUntilItsFirstActivationFadesItIn()
+    {
+        // The window system tells of the activation only after the window is shown.
+        ActivationGate gate;
+        m_form->installEventFilter(&gate);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QCOMPARE(m_form->windowOpacity(), 0.0);
+
+        m_form->removeEventFilter(&gate);
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QCOMPARE(m_form->windowOpacity(), 1.0);
+    }
+
+    void aWindowThatIsNeverActivatedShowsAllTheSame()
+    {
+        ActivationGate refused;
+        m_form->installEventFilter(&refused);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QCOMPARE(m_form->windowOpacity(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->windowOpacity(), 1.0, 5000);
     }
 
     void controlsStandWhereTheLayoutPutsThem_data()

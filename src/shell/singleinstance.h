@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+
+// Lets one instance of the program run per user. The first start holds a lock file
+// for its whole run and listens on a local socket beside it; a later start finds the
+// lock taken, asks the first over the socket to come forward and ends.
+//
+// A lock left behind by a crashed or killed instance names a process that no longer
+// runs and is taken over. The lock and the socket go when the object is destroyed,
+// on every path out of the program.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    // name: the lock's and the socket's name ("TQuaxelForm"); folder: where both lie,
+    // the user's runtime folder when empty (the temporary folder when there is none).
+    explicit SingleInstance(const QString &name, const QString &folder = QString(), QObject *parent = nullptr);
+    ~SingleInstance() override;
+    Q_DISABLE_COPY(SingleInstance)
+
+    // True when no other instance runs: this one holds the lock. Also true when no lock
+    // can be made at all (an unwritable folder), so that the program still runs.
+    bool isFirst() const { return m_first; }
+
+    // For a later start: asks the running instance to come forward. True when the
+    // request reached it; gives up after timeoutMs milliseconds.
+    bool askFirstToComeForward(int timeoutMs = 1000) const;
+
+    QString lockPath() const { return m_lockPath; }
+    QString serverPath() const { return m_serverPath; }
+
+signals:
+    // A later start asked this instance to come forward.
+    void comeForwardRequested();
+
+private:
+    void listen();
+    void readRequests();
+
+    QString m_lockPath;
+    QString m_serverPath;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+    bool m_first = false;
+};

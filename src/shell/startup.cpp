@@ -1,0 +1,166 @@
+#include "startup.h"
+
+#include "quaxelform.h"
+#include "singleinstance.h"
+#include "x11windowclass.h"
+
+#include "mascot/vogel.h"
+#include "services/foreground.h"
+#include "services/systeminfo.h"
+#include "services/utility.h"
+#include "services/waits.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+
+#include <exception>
+
+namespace {
+
+QRect PrimaryScreenGeometry()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+} // namespace
+
+void PreferX11Platform()
+{
+    // The user's choice (the variable, or -platform, which Qt reads after it) stands.
+    // Without any X server (no XWayland) Qt falls back to Wayland rather than giving up.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+StartupFacts CurrentStartupFacts()
+{
+    StartupFacts facts;
+    facts.versionSupported = WindowsVersionSupported();
+    facts.wow64 = RunningOnWow64();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        facts.dpi = screen->logicalDotsPerInchX();
+        facts.primaryScreen = screen->size();
+    } else {
+        facts.dpi = 0;
+    }
+    return facts;
+}
+
+bool RunningOnWow64()
+{
+    return false;
+}
+
+void ShowRefusalBox(const QString &message)
+{
+    QString lines = message;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, ProgramName(), lines, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+ProgramStart::ProgramStart(Setup setup)
+    : m_setup(std::move(setup))
+{
+    if (!m_setup.createMainWindow)
+        m_setup.createMainWindow = [] { return std::make_unique<TQuaxelForm>(); };
+    if (!m_setup.facts)
+        m_setup.facts = CurrentStartupFacts;
+    if (!m_setup.showRefusal)
+        m_setup.showRefusal = ShowRefusalBox;
+}
+
+ProgramStart::ProgramStart()
+    : ProgramStart(Setup())
+{ }
+
+ProgramStart::~ProgramStart() = default;
+
+int ProgramStart::run()
+{
+    // The bird and the instance lock live inside runGuarded(): by the time an exception
+    // arrives here, both are gone.
+    try {
+        return runGuarded();
+    } catch (const std::exception &error) {
+        qCritical("Quaxel could not start: %s", error.what());
+    } catch (...) {
+        qCritical("Quaxel could not start");
+    }
+    m_outcome = Outcome::Failed;
+    return 1;
+}
+
+int ProgramStart::runGuarded()
+{
+    const QString refusal = StartupRefusal(m_setup.facts());
+
+    SingleInstance instance(QStringLiteral("TQuaxelForm"), m_setup.instanceFolder);
+    if (!instance.isFirst()) {
+        // Whatever the checks found: the instance that runs has passed them.
+        instance.askFirstToComeForward();
+        m_outcome = Outcome::SecondStart;
+        return 0;
+    }
+    if (!refusal.trimmed().isEmpty()) {
+        m_setup.showRefusal(RefusalMessage(refusal));
+        m_outcome = Outcome::Refused;
+        return 0;
+    }
+    connect(&instance, &SingleInstance::comeForwardRequested, this, &ProgramStart::comeForward);
+
+    greetAndCreateMainWindow();
+    showMainWindow();
+    const int code = QApplication::exec();
+    m_shown = false;
+    m_mainWindow.reset();
+    m_outcome = Outcome::Ran;
+    return code;
+}
+
+void ProgramStart::greetAndCreateMainWindow()
+{
+    const QRect screen = PrimaryScreenGeometry();
+    const QPoint centre(screen.left() + screen.width() / 2, screen.top() + screen.height() / 2);
+    QCursor::setPos(centre);
+
+    // Showing it for the first time centres the bird on the screen, over the pointer,
+    // since no main window exists yet.
+    const auto bird = std::make_unique<TForm_Vogel>();
+    bird->Update();
+    bird->move(centre);
+    bird->setEnabled(true);
+    bird->show();
+    bird->SayText(QStringLiteral("Hallo"), true);
+    QThread::msleep(100);
+    bird->SayText(SystemSummary() + QStringLiteral("\r\n") + QStringLiteral("Bitte warten!"), false);
+    WaitMs(m_setup.greetingMs);
+    bird->Update();
+    m_mainWindow = m_setup.createMainWindow();
+    bird->Update();
+}
+
+void ProgramStart::showMainWindow()
+{
+    QWidget *window = m_mainWindow.get();
+    if (const QScreen *screen = window->screen())
+        window->move(screen->geometry().center() - window->rect().center());
+    // Set before the window is mapped, so that the window manager and other programs
+    // see the class from the start.
+    SetX11WindowClass(window, "TQuaxelForm");
+    window->show();
+    window->activateWindow();
+    m_shown = true;
+}
+
+void ProgramStart::comeForward()
+{
+    // While the bird greets there is nothing to bring forward, and nothing changes.
+    if (QWidget *window = mainWindow())
+        ForceForegroundWindow(window);
+}
