@@ -439,17 +439,5 @@ void TEingabeForm::FormMouseDown(QWidget *source, QMouseEvent *event)
 {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const QPoint globalPos = event->globalPosition().toPoint();
-    switch (event->button()) {
-    case Qt::RightButton:
-        m_drag->start(source, globalPos, WindowDrag::Cursor::Unchanged);
-        break;
-    case Qt::LeftButton:
-        m_drag->start(source, globalPos, WindowDrag::Cursor::SizeAll);
-        break;
-    default:
-        QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
-        QGuiApplication::restoreOverrideCursor();
-        break;
-    }
+    m_drag->pressed(source, event->globalPosition().toPoint(), event->button());
 }

@@ -35,6 +35,18 @@ void WindowDrag::start(QWidget *source, const QPoint &globalPos, Cursor cursor)
     m_source->installEventFilter(this);
 }
 
+void WindowDrag::pressed(QWidget *source, const QPoint &globalPos, Qt::MouseButton button)
+{
+    if (button == Qt::RightButton) {
+        start(source, globalPos, Cursor::Unchanged);
+    } else if (button == Qt::LeftButton) {
+        start(source, globalPos, Cursor::SizeAll);
+    } else {
+        QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
 bool WindowDrag::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_source) {

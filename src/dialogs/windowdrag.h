@@ -28,6 +28,11 @@ public:
     // A press on source at the given global position starts a move.
     void start(QWidget *source, const QPoint &globalPos, Cursor cursor);
 
+    // The borderless windows' common rule for a press of a mouse button: the right
+    // button moves the window as it is, the left one with the size-all cursor, any
+    // other button only flickers that cursor.
+    void pressed(QWidget *source, const QPoint &globalPos, Qt::MouseButton button);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -434,16 +434,7 @@ void TQuaxelForm::Shape_HGMouseDown(Qt::MouseButton button, const QPoint &global
 {
     if (m_game.state().Paused || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         return;
-    QWidget *source = qobject_cast<QWidget *>(sender());
-    if (button == Qt::RightButton) {
-        m_drag->start(source, globalPos, WindowDrag::Cursor::Unchanged);
-    } else if (button == Qt::LeftButton) {
-        m_drag->start(source, globalPos, WindowDrag::Cursor::SizeAll);
-    } else {
-        // Other buttons only flicker the cursor.
-        QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
-        QGuiApplication::restoreOverrideCursor();
-    }
+    m_drag->pressed(qobject_cast<QWidget *>(sender()), globalPos, button);
 }
 
 void TQuaxelForm::t_kopfTimer()

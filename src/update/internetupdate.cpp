@@ -227,15 +227,7 @@ bool TForm_InternetUpdate::eventFilter(QObject *watched, QEvent *event)
 
 void TForm_InternetUpdate::PanUpdateMouseDown(Qt::MouseButton button, const QPoint &globalPos)
 {
-    if (button == Qt::RightButton) {
-        m_drag->start(PanUpdate, globalPos, WindowDrag::Cursor::Unchanged);
-    } else if (button == Qt::LeftButton) {
-        m_drag->start(PanUpdate, globalPos, WindowDrag::Cursor::SizeAll);
-    } else {
-        // Other buttons only flicker the cursor.
-        QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
-        QGuiApplication::restoreOverrideCursor();
-    }
+    m_drag->pressed(PanUpdate, globalPos, button);
 }
 
 void TForm_InternetUpdate::setStatusText(const QString &text)

@@ -104,19 +104,7 @@ e=$(shot still-paused)
 same_region "$d" "$e" "$field" || fail "the piece fell during the pause"
 xdotool key w
 
-xdotool key F10
-sleep 1
-shot question >/dev/null
-xdotool key Return
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "program still running after F10 and Enter"
-wait "$app_pid"
-code=$?
-app_pid=""
-[[ $code == 0 ]] || { cat "$e2e_tmp/app.log"; fail "exit code $code"; }
+quit_with_f10
 # QUAXEL_E2E_KEEP=folder keeps the screenshots of a passing run too.
 [[ -n "${QUAXEL_E2E_KEEP:-}" ]] && { mkdir -p "$QUAXEL_E2E_KEEP"; cp "$e2e_tmp"/*.png "$QUAXEL_E2E_KEEP"/; }
 echo "end-to-end game: passed"

@@ -118,18 +118,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 watch_pid=$!
 e2e_helpers+=("$watch_pid")
 sleep 0.3
-xdotool key F10
-sleep 1.5
-xdotool key Return
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "program still running after F10 and Enter"
-wait "$app_pid"
-code=$?
-app_pid=""
-[[ $code == 0 ]] || { cat "$e2e_tmp/app.log"; fail "exit code $code"; }
+quit_with_f10
 wait "$watch_pid"
 
 read -r first last steps < <(fade_steps "$e2e_tmp/fade.log")

@@ -87,6 +87,24 @@ fail() {
 }
 
 # Reads the colour of one screen pixel from a screenshot as #RRGGBB.
+# Ends the program as a player does, F10 and Enter on the question, and fails unless it
+# has ended with exit code 0 within 10 s.
+quit_with_f10() {
+    xdotool key F10
+    sleep 1.5
+    shot question >/dev/null
+    xdotool key Return
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "program still running after F10 and Enter"
+    local code=0
+    wait "$app_pid" || code=$?
+    app_pid=""
+    [[ $code == 0 ]] || { cat "$e2e_tmp/app.log"; fail "exit code $code"; }
+}
+
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 # Whether a colour #RRGGBB occurs in a region WxH+X+Y of a screenshot. grep reads to
 # the end: with grep -q, convert could die of the closed pipe and, under pipefail, turn
