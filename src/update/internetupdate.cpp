@@ -4,6 +4,7 @@
 #include "dialogs/dialogcalls.h"
 #include "dialogs/dialogplacement.h"
 #include "dialogs/fonts.h"
+#include "dialogs/statictext.h"
 #include "dialogs/windowdrag.h"
 #include "services/inifile.h"
 #include "services/signature.h"
@@ -115,7 +116,7 @@ TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings s
     : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_settings(std::move(settings))
     , PanUpdate(new BorderedShader(this))
-    , lb_update(new QLabel(QStringLiteral("Internetupdate"), PanUpdate))
+    , lb_update(new TStaticText(PanUpdate))
     , ProgressBar(new QProgressBar(PanUpdate))
     , btn_cancel(new QPushButton(QStringLiteral("Abbrechen (ESC)"), PanUpdate))
     , StatusBar1(new QStatusBar(this))
@@ -139,6 +140,7 @@ TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings s
     PanUpdate->installEventFilter(this);
 
     lb_update->setObjectName(QStringLiteral("lb_update"));
+    lb_update->setText(QStringLiteral("Internetupdate"));
     lb_update->setGeometry(5, 35, 281, 57);
     lb_update->setAlignment(Qt::AlignCenter);
     lb_update->setWordWrap(true);

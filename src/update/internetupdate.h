@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QLabel;
+class TStaticText;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -90,7 +90,7 @@ private:
 
     UpdateSettings m_settings;
     TShader *PanUpdate;
-    QLabel *lb_update;
+    TStaticText *lb_update; // bitmap face: drawn with its bold
     QProgressBar *ProgressBar;
     QPushButton *btn_cancel;
     QStatusBar *StatusBar1;

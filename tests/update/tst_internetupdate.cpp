@@ -228,7 +228,8 @@ private slots:
         QCOMPARE(panel->toColor(), quint32(0xA85F33));
         QCOMPARE(panel->steps(), quint16(100));
         QVERIFY(panel->direction());
-        auto *label = window.findChild<QLabel *>(QStringLiteral("lb_update"));
+        // The bitmap face has no bold strokes: only the program's text drawing shows its bold.
+        auto *label = window.findChild<TStaticText *>(QStringLiteral("lb_update"));
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("Internetupdate"));
         QCOMPARE(label->geometry(), QRect(5, 35, 281, 57));
