@@ -1,9 +1,8 @@
 #include "foreground.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "services/waits.h"
+
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,7 +11,7 @@ namespace {
 // How long the window system may take to hand over the activation. On X11 it arrives
 // as an event from the server (and through the window manager), usually within a few
 // milliseconds; a window manager that refuses it never sends it.
-constexpr qint64 ActivationWaitMs = 1000;
+constexpr quint32 ActivationWaitMs = 1000;
 
 } // namespace
 
@@ -38,19 +37,8 @@ bool ForceForegroundWindow(QWidget *window)
         return false;
 
     // The answer is the truth: wait (sleeping, not spinning) until the activation has
-    // arrived or the time is up. Events are handled directly rather than in a nested
-    // event loop, so the wait keeps its bound also after the application was told to quit.
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wakeUp;
-    wakeUp.setSingleShot(true);
-    wakeUp.setTimerType(Qt::PreciseTimer);
-    for (qint64 left = ActivationWaitMs; topLevel && !topLevel->isActiveWindow() && left > 0;
-         left = ActivationWaitMs - clock.elapsed()) {
-        wakeUp.start(int(left));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return topLevel && topLevel->isActiveWindow();
+    // arrived or the time is up.
+    return WaitUntil([&topLevel] { return !topLevel || topLevel->isActiveWindow(); }, ActivationWaitMs) && topLevel;
 }
 
 bool WindowsVersionSupported()

@@ -2,13 +2,12 @@
 
 #include "services/cursorguard.h"
 #include "services/mailrequest.h"
+#include "services/waits.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QProcess>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -60,19 +59,8 @@ MailHandOver HandMailToMailProgram(const QStringList &fields, int waitMs)
         return { true, 0 };
     }
 
-    const QDeadlineTimer deadline(waitMs);
     const UserInputBlock block;
-    QTimer wakeUp;
-    wakeUp.setSingleShot(true);
-    QObject::connect(process, &QProcess::finished, &wakeUp, [&wakeUp] { wakeUp.start(0); });
-    // Processed directly rather than in a nested QEventLoop, so that the wait still
-    // ends on time after the application was asked to quit.
-    while (process->state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        wakeUp.start(int(deadline.remainingTime()));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-
-    if (process->state() != QProcess::NotRunning) {
+    if (!WaitUntil([process] { return process->state() == QProcess::NotRunning; }, quint32(qMax(0, waitMs)))) {
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         // At the end of the program xdg-email is ended; the mail program it started
         // keeps running (a kill reaches only xdg-email itself).

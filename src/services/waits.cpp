@@ -71,8 +71,11 @@ KeyboardQueue *keyboardQueue()
 
 void WaitMs(quint32 ms)
 {
-    if (ms == 0)
-        return;
+    WaitUntil([] { return false; }, ms);
+}
+
+bool WaitUntil(const std::function<bool()> &done, quint32 ms)
+{
     QElapsedTimer clock;
     clock.start();
     // A single-shot timer wakes the sleeping dispatcher at the deadline. Processing
@@ -81,10 +84,11 @@ void WaitMs(quint32 ms)
     QTimer wakeUp;
     wakeUp.setSingleShot(true);
     wakeUp.setTimerType(Qt::PreciseTimer);
-    for (qint64 left = ms; left > 0; left = qint64(ms) - clock.elapsed()) {
+    for (qint64 left = ms; !done() && left > 0; left = qint64(ms) - clock.elapsed()) {
         wakeUp.start(int(left));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
+    return done();
 }
 
 void ProcessMessagesWhile(const std::function<bool()> &condition)

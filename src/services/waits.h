@@ -12,6 +12,11 @@
 // on time also after the application was asked to quit.
 void WaitMs(quint32 ms);
 
+// Handles window messages like WaitMs until done() holds or the time is up, and returns
+// done() then. done() is asked before anything is handled and after every round of
+// messages.
+bool WaitUntil(const std::function<bool()> &done, quint32 ms);
+
 // Handles window messages, sleeping while none arrive, as long as condition() holds.
 void ProcessMessagesWhile(const std::function<bool()> &condition);
 

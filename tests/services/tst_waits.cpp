@@ -96,6 +96,20 @@ private slots:
         QVERIFY(!paused);
     }
 
+    void boundedWaitEndsWhenItsConditionHoldsOrItsTimeIsUp()
+    {
+        bool done = false;
+        QTimer::singleShot(30, this, [&done] { done = true; });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(WaitUntil([&done] { return done; }, 60000));
+        QVERIFY2(clock.elapsed() < 30000, "the wait went on after its condition held");
+
+        clock.restart();
+        QVERIFY(!WaitUntil([] { return false; }, 100));
+        QVERIFY(clock.elapsed() >= 100);
+    }
+
     void flushDropsQueuedKeysButKeepsMouseAndProgramEvents()
     {
         Recorder r;
