@@ -58,6 +58,17 @@ struct BirdWindow
 
     QPoint origin() const { return eyes->mapToGlobal(QPoint(0, 0)); }
 
+    // Puts the pointer where the left pupil can sit right under it, at offset in the
+    // eyes' own pixels, and waits until it sits there and the window has painted it.
+    [[nodiscard]] bool restLeftPupilAt(QPoint offset)
+    {
+        pointer = origin() + offset;
+        const bool there = QTest::qWaitFor(
+            [this, offset] { return eyes->LastPupils() && eyes->LastPupils()->at(0) == offset; }, 5000);
+        QCoreApplication::processEvents();
+        return there;
+    }
+
     // Where the pupils belong for the pointer as it stands, in the eyes' own pixels.
     std::array<QPoint, 2> expectedPupils() const
     {
@@ -303,10 +314,8 @@ private slots:
         BirdWindow bird;
         QVERIFY(bird.showWithPupils());
         // Left pupil under the pointer at (6, 9); the right pupil at its range's left edge.
-        bird.pointer = bird.origin() + QPoint(6, 9);
-        QTRY_COMPARE(bird.eyes->LastPupils()->at(0), QPoint(6, 9));
+        QVERIFY(bird.restLeftPupilAt(QPoint(6, 9)));
         QCOMPARE(bird.eyes->LastPupils()->at(1), QPoint(15, 8));
-        QCoreApplication::processEvents();
         const Picture picture(bird.window);
 
         // Each eye fills exactly its box: the left one (16..26, 2..18) in the window, the
@@ -357,8 +366,7 @@ private slots:
     {
         BirdWindow bird;
         QVERIFY(bird.showWithPupils());
-        bird.pointer = bird.origin() + QPoint(6, 9);
-        QTRY_COMPARE(bird.eyes->LastPupils()->at(0), QPoint(6, 9));
+        QVERIFY(bird.restLeftPupilAt(QPoint(6, 9)));
 
         bird.window.move(bird.window.pos() + QPoint(40, 0));
         // The pointer is now 40 pixels left of where the left pupil sat.
@@ -370,9 +378,7 @@ private slots:
     {
         BirdWindow bird;
         QVERIFY(bird.showWithPupils());
-        bird.pointer = bird.origin() + QPoint(6, 9);
-        QTRY_COMPARE(bird.eyes->LastPupils()->at(0), QPoint(6, 9));
-        QCoreApplication::processEvents();
+        QVERIFY(bird.restLeftPupilAt(QPoint(6, 9)));
         PaintCounter counter;
         bird.eyes->installEventFilter(&counter);
 
@@ -418,9 +424,7 @@ private slots:
 
         BirdWindow bird;
         QVERIFY(bird.showWithPupils());
-        bird.pointer = bird.origin() + QPoint(6, 9);
-        QTRY_COMPARE(bird.eyes->LastPupils()->at(0), QPoint(6, 9));
-        QCoreApplication::processEvents();
+        QVERIFY(bird.restLeftPupilAt(QPoint(6, 9)));
         PaintCounter counter;
         bird.eyes->installEventFilter(&counter);
 
