@@ -1,5 +1,6 @@
 #include "updatesettings.h"
 
+#include "game/programinfo.h"
 #include "services/internet.h"
 #include "services/utility.h"
 
@@ -23,6 +24,13 @@ InstallStart StartInstallation(const QString &path)
     if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return InstallStart::NotStarted;
     return StartFile(info.absoluteFilePath()) ? InstallStart::StartedDirectly : InstallStart::NotStarted;
+}
+
+QString ProductUpdateServer()
+{
+    return QUrl(ProgramInfo::homePage())
+        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
 }
 
 quint32 SystemTickCount()

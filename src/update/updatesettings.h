@@ -11,9 +11,8 @@
 // are the product's; the program's own tests put a loopback server, its certificate, a
 // key of their own and fakes for the system in their place.
 
-// The maker's download area and the public half of the key the maker signs program
-// files with (raw Ed25519, base64). The private half never leaves the maker.
-inline constexpr char ProductUpdateServer[] = "https://www.kuzo-software.de";
+// The public half of the key the maker signs program files with (raw Ed25519, base64).
+// The private half never leaves the maker.
 inline constexpr char ProductUpdatePublicKey[] = "YdEYR+DsvJVQIlbUS+OCxtOCUdP0U9Mym3LAbJEHOTI=";
 
 // How a verified download was handed to the system.
@@ -27,6 +26,9 @@ enum class InstallStart {
 // executable for its owner only and started directly, without arguments or shell.
 InstallStart StartInstallation(const QString &path);
 
+// The maker's web server, whose download area holds the updates: the host of the
+// program's home page ("https://www.kuzo-software.de").
+QString ProductUpdateServer();
 // Milliseconds since the system started, as the temporary file names carry them.
 quint32 SystemTickCount();
 // The system's connection test.
@@ -38,7 +40,7 @@ QString RunningProgramFileName();
 
 struct UpdateSettings
 {
-    QString server = QString::fromLatin1(ProductUpdateServer);
+    QString server = ProductUpdateServer();
     QByteArray publicKey = QByteArray::fromBase64(ProductUpdatePublicKey);
     QList<QSslCertificate> caCertificates; // empty: the system's certificates
     int transferTimeoutMs = 15000;

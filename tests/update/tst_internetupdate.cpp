@@ -256,6 +256,13 @@ private slots:
         QTest::newRow("large file") << qint64(3000000000) << qint64(4000000000) << 75;
         QTest::newRow("length unknown") << qint64(500) << qint64(0) << -1;
     }
+    void theProductLooksOnTheHomePagesServerOverHttps()
+    {
+        const UpdateSettings product;
+        QCOMPARE(product.server, QStringLiteral("https://www.kuzo-software.de"));
+        QCOMPARE(product.publicKey.size(), Signature::PublicKeySize);
+    }
+
     void progressIsRoundedToTheNearestPercent()
     {
         QFETCH(qint64, progress);
