@@ -75,6 +75,8 @@ TBalloon::TBalloon()
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A balloon never keeps the program running once its windows have closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     setFont(ProgramFont(QStringLiteral("Tahoma"), 11));
 
@@ -206,7 +208,9 @@ int CloseAllBalloons()
         TBalloon *balloon = open.first();
         QPointer<TBalloon> guard(balloon);
         balloon->close();
-        QCoreApplication::processEvents();
+        // Only what the window system and the balloon itself have posted: no key or
+        // click of the player is handled inside this call.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
         // Its deletion was posted from this level of the event loop: run it now, so
         // that the balloon is gone when this returns.
         if (guard)

@@ -61,7 +61,8 @@ private:
 QPixmap BalloonIcon(TBalloonType type);
 
 // Closes every open balloon and returns how many it closed. Runs pending events, so
-// the closed balloons are gone when it returns (and other events may run inside it).
+// the closed balloons are gone when it returns: timers and posted events may run inside
+// it, keys, clicks and sockets not.
 int CloseAllBalloons();
 
 // The balloons on the screen that are not closing, in the order of the top-level windows.

@@ -15,30 +15,43 @@ constexpr quint32 ActivationWaitMs = 1000;
 
 } // namespace
 
+void RestoreMinimisedWindow(QWidget *window)
+{
+    // Restoring keeps a maximised window maximised, as a restore from the task bar does.
+    if (window && window->isMinimized()) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+    }
+}
+
 bool ForceForegroundWindow(QWidget *window)
 {
     if (!window)
         return false;
     QPointer<QWidget> topLevel = window->window();
-    // Restoring keeps a maximised window maximised, as a restore from the task bar does.
-    if (topLevel->isMinimized()) {
-        topLevel->setWindowState(topLevel->windowState() & ~Qt::WindowMinimized);
-        topLevel->show();
-    }
+    // A closed (or never shown) window stays so: restoring it would bring back a window
+    // the program is done with. A minimised window counts as visible.
+    if (!topLevel->isVisible())
+        return false;
+    RestoreMinimisedWindow(topLevel);
     if (topLevel->isActiveWindow())
         return true;
     topLevel->raise();
     topLevel->activateWindow();
-    // A hidden window cannot become active, and one that is still being shown (called
-    // from its show event) only once its platform window is shown after the event: the
+    // A window that is still being shown (called from its show event) becomes active only once its platform window is shown after the event: the
     // window system keeps the request until then, and waiting here would only delay it.
     const QWindow *handle = topLevel->windowHandle();
-    if (!topLevel->isVisible() || !handle || !handle->isVisible())
+    if (!handle || !handle->isVisible())
         return false;
 
     // The answer is the truth: wait (sleeping, not spinning) until the activation has
-    // arrived or the time is up.
-    return WaitUntil([&topLevel] { return !topLevel || topLevel->isActiveWindow(); }, ActivationWaitMs) && topLevel;
+    // arrived or the time is up. The wait is for the window system alone: keys, clicks
+    // and socket handlers stay queued until it is over, so that nothing the player or a
+    // later start does runs inside it; timers and posted events still run, and may
+    // even close or delete the window.
+    return WaitUntil([&topLevel] { return !topLevel || topLevel->isActiveWindow(); }, ActivationWaitMs,
+               QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers)
+        && topLevel;
 }
 
 bool WindowsVersionSupported()

@@ -11,6 +11,9 @@ class QWidget;
 // shown (its show event), gives false at once; the latter becomes active afterwards.
 bool ForceForegroundWindow(QWidget *window);
 
+// Restores a minimised top-level window to the state it had before (a no-op otherwise).
+void RestoreMinimisedWindow(QWidget *window);
+
 // Whether the system is one the program runs on. On Linux: always, since the program
 // runs wherever Qt does.
 bool WindowsVersionSupported();

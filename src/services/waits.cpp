@@ -74,7 +74,7 @@ void WaitMs(quint32 ms)
     WaitUntil([] { return false; }, ms);
 }
 
-bool WaitUntil(const std::function<bool()> &done, quint32 ms)
+bool WaitUntil(const std::function<bool()> &done, quint32 ms, QEventLoop::ProcessEventsFlags flags)
 {
     QElapsedTimer clock;
     clock.start();
@@ -86,7 +86,7 @@ bool WaitUntil(const std::function<bool()> &done, quint32 ms)
     wakeUp.setTimerType(Qt::PreciseTimer);
     for (qint64 left = ms; !done() && left > 0; left = qint64(ms) - clock.elapsed()) {
         wakeUp.start(int(left));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
     }
     return done();
 }

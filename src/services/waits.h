@@ -1,10 +1,31 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QtGlobal>
 
 #include <functional>
 
 // Waiting while the program's windows stay responsive, and emptying the keyboard queue.
+//
+// The rule for every wait that handles messages: these waits, the modal windows'
+// exec(), the download's local loop, the pause and the game loop's steps all run other
+// handlers inside them: timers, posted events, socket notifiers, and (unless excluded)
+// keys and clicks. Any of those may close a window, delete an object or start another
+// wait. So:
+//  - after such a call, use only what is guaranteed to outlive it: objects owned by the
+//    caller's own stack frame or guarded by a QPointer that is checked first; never a
+//    member of an object a handler could delete, never a socket or reply a handler
+//    could have finished with;
+//  - a handler that answers a socket or another outside request does not wait itself
+//    while it reads: it reads everything first and hands the request on as a posted
+//    event;
+//  - a wait that is only for the window system (an activation, a repaint) excludes user
+//    input and socket notifiers, so that nothing the user or another program does can
+//    run inside it; what it excludes stays queued and is handled afterwards;
+//  - the main window is never deleted inside a wait: a close that arrives while a loop
+//    runs lower in the call stack is carried out once it has unwound, and a carried-out
+//    close ends the program.
+//  FadeWindow handles no messages at all and is not such a wait.
 
 // Handles window messages for the given number of milliseconds and returns once that
 // time has passed on a monotonic clock. Sleeps while nothing happens, so a wait costs
@@ -14,8 +35,9 @@ void WaitMs(quint32 ms);
 
 // Handles window messages like WaitMs until done() holds or the time is up, and returns
 // done() then. done() is asked before anything is handled and after every round of
-// messages.
-bool WaitUntil(const std::function<bool()> &done, quint32 ms);
+// messages. flags can exclude user input or socket notifiers (see the rule above).
+bool WaitUntil(const std::function<bool()> &done, quint32 ms,
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
 // Handles window messages, sleeping while none arrive, as long as condition() holds.
 void ProcessMessagesWhile(const std::function<bool()> &condition);

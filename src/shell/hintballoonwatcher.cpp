@@ -42,6 +42,17 @@ QString HintBalloonWatcher::HintOf(const QWidget *widget)
 
 bool HintBalloonWatcher::eventFilter(QObject *watched, QEvent *event)
 {
+    // Once the window has begun to close (it may still fade out, or wait for the game to
+    // stop), no hint opens any more, and the one that is open goes with it.
+    if (event->type() == QEvent::Close && m_logo && watched == m_logo->window()) {
+        m_closing = true;
+        m_settle->stop();
+        for (TBalloon *balloon : OpenBalloons())
+            balloon->close();
+        return false;
+    }
+    if (m_closing)
+        return false;
     if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -61,10 +72,15 @@ void HintBalloonWatcher::ShowHintBalloon()
     if (hint == m_hint)
         return;
     m_hint = hint;
-    if (TrimmedText(hint).size() <= 3 || !m_logo)
+    // Nobody reads a hint beside a window that is not on the screen.
+    if (TrimmedText(hint).size() <= 3 || !m_logo || m_closing || !m_logo->window()->isVisible()
+        || m_logo->window()->isMinimized())
         return;
     m_logo->update();
     b_hint->CloseAllBalloons();
+    // Closing the old balloons runs the event loop: the window may have begun to close.
+    if (!m_logo || m_closing)
+        return;
     b_hint->Duration = 2;
     b_hint->Text[0] = hint;
     b_hint->Position = blnArrowTopRight;

@@ -15,7 +15,7 @@ class TBalloonControl;
 // nearest parent that has one, else a tooltip) is compared with the last one; a
 // changed hint of more than three characters after trimming closes every balloon and
 // shows a new one for two seconds, its arrow tip 2 pixels above the logo's top right
-// corner.
+// corner. Once the logo's window begins to close, no hint opens any more.
 class HintBalloonWatcher : public QObject
 {
     Q_OBJECT
@@ -40,4 +40,5 @@ private:
     QString m_hint;
     QTimer *m_settle = nullptr;
     TBalloonControl *b_hint = nullptr;
+    bool m_closing = false;
 };

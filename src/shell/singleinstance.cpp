@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -72,16 +73,36 @@ void SingleInstance::listen()
 
 void SingleInstance::readRequests()
 {
+    // Everything is read before anybody hears of a request: the handler brings a window
+    // forward and waits for the window system meanwhile, and a later start that hangs up
+    // in that time would delete its socket under a loop that still reads from it. So the
+    // request is announced from the event loop, once, however many lines arrived.
+    bool asked = false;
     const QList<QLocalSocket *> sockets = findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
     for (QLocalSocket *socket : sockets) {
-        while (socket->canReadLine()) {
-            if (socket->readLine(64) == ComeForward)
-                emit comeForwardRequested();
-        }
+        while (socket->canReadLine())
+            asked = socket->readLine(64) == ComeForward || asked;
         // Nothing else is ever sent: a client that talks on without a line break is cut off.
         if (socket->bytesAvailable() > 64)
             socket->abort();
     }
+    if (asked && !m_requestPosted) {
+        m_requestPosted = true;
+        QMetaObject::invokeMethod(this, &SingleInstance::announceRequest, Qt::QueuedConnection);
+    }
+}
+
+void SingleInstance::announceRequest()
+{
+    m_requestPosted = false;
+    // The handler still at work on an earlier request answers this one as well.
+    if (m_announcing)
+        return;
+    m_announcing = true;
+    const QPointer<SingleInstance> alive(this);
+    emit comeForwardRequested();
+    if (alive)
+        m_announcing = false;
 }
 
 bool SingleInstance::askFirstToComeForward(int timeoutMs) const

@@ -38,16 +38,21 @@ public:
     QString serverPath() const { return m_serverPath; }
 
 signals:
-    // A later start asked this instance to come forward.
+    // A later start asked this instance to come forward. Emitted from the event loop,
+    // never while a socket is being read; requests that arrive together, or while a
+    // handler of an earlier one still runs, are answered by one emission.
     void comeForwardRequested();
 
 private:
     void listen();
     void readRequests();
+    void announceRequest();
 
     QString m_lockPath;
     QString m_serverPath;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
     bool m_first = false;
+    bool m_requestPosted = false;
+    bool m_announcing = false;
 };

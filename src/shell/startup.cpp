@@ -153,14 +153,45 @@ void ProgramStart::showMainWindow()
     // Set before the window is mapped, so that the window manager and other programs
     // see the class from the start.
     SetX11WindowClass(window, "TQuaxelForm");
+    window->installEventFilter(this);
     window->show();
     window->activateWindow();
     m_shown = true;
 }
 
+bool ProgramStart::eventFilter(QObject *watched, QEvent *event)
+{
+    // Whether the main window closed is known only once its close handler has decided
+    // (it defers a close while the game runs): looked at right after, from the loop.
+    if (event->type() == QEvent::Close && watched == m_mainWindow.get())
+        QMetaObject::invokeMethod(this, &ProgramStart::endIfMainWindowClosed, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgramStart::endIfMainWindowClosed()
+{
+    // A closed main window ends the program, whatever else is still open (a balloon, a
+    // message on its way out) or running: Qt would wait for the last window.
+    if (m_shown && m_mainWindow && !m_mainWindow->isVisible()) {
+        m_shown = false;
+        QCoreApplication::quit();
+    }
+}
+
 void ProgramStart::comeForward()
 {
-    // While the bird greets there is nothing to bring forward, and nothing changes.
-    if (QWidget *window = mainWindow())
+    // While the bird greets there is nothing to bring forward, and once the main window
+    // has closed nothing may bring it back.
+    QWidget *window = mainWindow();
+    if (!window || !window->isVisible())
+        return;
+    // A message or the name entry stays in front of the main window and keeps the
+    // keyboard: that is the window to bring forward, over the restored main window.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window) {
+        RestoreMinimisedWindow(window);
+        ForceForegroundWindow(modal);
+    } else {
         ForceForegroundWindow(window);
+    }
 }

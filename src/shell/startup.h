@@ -41,7 +41,8 @@ void ShowRefusalBox(const QString &message);
 // and releases the instance lock; run() then returns 1.
 //
 // While the bird greets, a later start changes nothing here; once the main window is
-// shown, a later start brings it forward (restored when minimised).
+// shown, a later start brings it forward (restored when minimised), or the modal window
+// in front of it; once it has closed, nothing. A closed main window ends the program.
 class ProgramStart : public QObject
 {
     Q_OBJECT
@@ -70,8 +71,12 @@ public:
     // The main window while it is shown, else null.
     QWidget *mainWindow() const { return m_shown ? m_mainWindow.get() : nullptr; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     int runGuarded();
+    void endIfMainWindowClosed();
     void greetAndCreateMainWindow();
     void showMainWindow();
     void comeForward();

@@ -1,6 +1,8 @@
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
 
+#include "services/waits.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLocalSocket>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -78,6 +81,47 @@ private slots:
         QCOMPARE(second.readAllStandardOutput(), QByteArray());
         QVERIFY(requests.count() == 1 || requests.wait(5000));
         QCOMPARE(requests.count(), 1);
+    }
+
+    // A handler of the request may run the event loop (it waits for the window system
+    // to activate the window); the later starts hang up meanwhile, and their sockets are
+    // deleted inside that wait. Nothing may touch them afterwards (the sanitizer build
+    // catches a use of a deleted socket), and requests that arrive together bring the
+    // window forward once, not once inside the other.
+    void aRequestHandlerMayWaitWhileTheLaterStartsHangUp_data()
+    {
+        QTest::addColumn<int>("laterStarts");
+        QTest::newRow("one later start") << 1;
+        QTest::newRow("three later starts at once") << 3;
+    }
+
+    void aRequestHandlerMayWaitWhileTheLaterStartsHangUp()
+    {
+        QFETCH(int, laterStarts);
+        SingleInstance first(Name, m_folder.path());
+        QVERIFY(first.isFirst());
+        int handled = 0;
+        int depth = 0;
+        int deepest = 0;
+        bool socketsGoneInside = false;
+        connect(&first, &SingleInstance::comeForwardRequested, this, [&] {
+            ++handled;
+            deepest = std::max(deepest, ++depth);
+            socketsGoneInside = WaitUntil(
+                [&first] { return first.findChildren<QLocalSocket *>().isEmpty(); }, 5000);
+            WaitMs(100);
+            --depth;
+        });
+
+        for (int i = 0; i < laterStarts; ++i)
+            QVERIFY(first.askFirstToComeForward());
+        QTRY_VERIFY(handled > 0);
+        QTRY_COMPARE(depth, 0);
+        QTest::qWait(100);
+
+        QVERIFY(socketsGoneInside);
+        QCOMPARE(deepest, 1);
+        QCOMPARE(handled, 1);
     }
 
     void theFirstStartShowsItsRefusal()

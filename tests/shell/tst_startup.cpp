@@ -1,11 +1,15 @@
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
 #include "shell/startupchecks.h"
+#include "shell/hintballoonwatcher.h"
+
+#include "dialogs/dialogcalls.h"
 
 #include "mascot/balloon.h"
 #include "mascot/vogel.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
+#include "services/waits.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -66,6 +71,48 @@ protected:
     {
         if (event->type() == QEvent::Show && shown++ == 0)
             birdsAtShow = Birds().size();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A main window with a hinted button that, while it closes, runs what a test gives it
+// (what may happen during the fade-out: the pointer entering a control, a later start).
+class ClosingWindow : public QWidget
+{
+public:
+    ClosingWindow()
+    {
+        logo = new QLabel(this);
+        button = new QPushButton(this);
+        button->setProperty("hint", QStringLiteral("Anwendung minimieren"));
+    }
+
+    QLabel *logo = nullptr;
+    QPushButton *button = nullptr;
+    std::function<void()> whileClosing;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (whileClosing)
+            whileClosing();
+        QWidget::closeEvent(event);
+    }
+};
+
+// Counts the balloons shown once it is armed.
+class BalloonShowCounter : public QObject
+{
+public:
+    BalloonShowCounter() { qApp->installEventFilter(this); }
+    bool armed = false;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (armed && event->type() == QEvent::Show && qobject_cast<TBalloon *>(watched))
+            ++shown;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -325,7 +372,135 @@ private slots:
         QVERIFY(active);
     }
 
+    // Closing the main window ends the program, whatever else is open or about to open:
+    // a balloon that stays until clicked, or a hint whose control the pointer enters
+    // while the window fades out.
+    void aClosedMainWindowEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("balloonOpen");
+        QTest::addColumn<bool>("pointerEntersWhileClosing");
+        QTest::newRow("a balloon stays open") << true << false;
+        QTest::newRow("a hint opens while closing") << false << true;
+    }
+
+    void aClosedMainWindowEndsTheProgram()
+    {
+        QFETCH(bool, balloonOpen);
+        QFETCH(bool, pointerEntersWhileClosing);
+        BalloonShowCounter balloons;
+        ProgramStart::Setup setup = testSetup();
+        setup.createMainWindow = [&] {
+            auto window = std::make_unique<ClosingWindow>();
+            ClosingWindow *w = window.get();
+            new HintBalloonWatcher(w->logo, w);
+            w->whileClosing = [&balloons, w, pointerEntersWhileClosing] {
+                balloons.armed = true;
+                if (pointerEntersWhileClosing) {
+                    QEvent enter(QEvent::Enter);
+                    QCoreApplication::sendEvent(w->button, &enter);
+                }
+            };
+            QTimer::singleShot(200, w, [w, balloonOpen] {
+                if (balloonOpen) {
+                    TBalloonControl control;
+                    control.Text = QStringList { QStringLiteral("Bis gleich") };
+                    control.ShowBalloon();
+                }
+                w->close();
+            });
+            return window;
+        };
+        ProgramStart start(setup);
+        // Should the program linger, this ends the loop with another code.
+        QTimer lingering;
+        lingering.setSingleShot(true);
+        connect(&lingering, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        lingering.start(5000);
+
+        const int code = start.run();
+        lingering.stop();
+
+        QCOMPARE(code, 0);
+        QCOMPARE(balloons.shown, 0);
+    }
+
+    // A later start may come at any moment; it brings the window forward (or the message
+    // in front of it), or changes nothing, and never breaks the first instance.
+    void aLaterStartAtAnyMoment_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("a message is open") << QStringLiteral("message") << false;
+        QTest::newRow("a message is open, the window minimised") << QStringLiteral("message") << true;
+        QTest::newRow("a wait runs, the window minimised") << QStringLiteral("wait") << true;
+        QTest::newRow("the window closes") << QStringLiteral("closing") << false;
+    }
+
+    void aLaterStartAtAnyMoment()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, minimised);
+        bool messageCameForward = false;
+        bool restored = false;
+        bool stayedClosed = false;
+        ProgramStart::Setup setup = testSetup();
+        setup.createMainWindow = [&] {
+            auto window = std::make_unique<ClosingWindow>();
+            ClosingWindow *w = window.get();
+            if (moment == QLatin1String("closing")) {
+                w->whileClosing = [this] { laterStart(); };
+                QTimer::singleShot(200, w, [&, w] {
+                    w->close();
+                    WaitMs(300); // the request is handled meanwhile
+                    stayedClosed = !w->isVisible();
+                });
+                return window;
+            }
+            QTimer::singleShot(200, w, [&, w] {
+                if (minimised)
+                    w->showMinimized();
+                if (moment == QLatin1String("message")) {
+                    QTimer::singleShot(100, w, [&, w] {
+                        laterStart();
+                        // The request arrives through the event loop of the message.
+                        if (minimised)
+                            QTRY_VERIFY_WITH_TIMEOUT(!w->isMinimized(), 5000);
+                        restored = !w->isMinimized();
+                        QTRY_VERIFY(QApplication::activeModalWidget()
+                            && QApplication::activeModalWidget()->isActiveWindow());
+                        messageCameForward = true;
+                        QApplication::activeModalWidget()->close();
+                    });
+                    InfoMessage(QStringLiteral("Es ist Spielpause."));
+                } else {
+                    QTimer::singleShot(100, w, [this] { laterStart(); });
+                    WaitMs(600);
+                    restored = !w->isMinimized() && w->isActiveWindow();
+                }
+                w->close();
+            });
+            return window;
+        };
+        ProgramStart start(setup);
+
+        QCOMPARE(start.run(), 0);
+
+        if (moment == QLatin1String("message"))
+            QVERIFY(messageCameForward);
+        if (minimised)
+            QVERIFY(restored);
+        if (moment == QLatin1String("closing"))
+            QVERIFY(stayedClosed);
+    }
+
 private:
+    void laterStart() const
+    {
+        ProgramStart second(testSetup());
+        second.run();
+        QCOMPARE(second.outcome(), ProgramStart::Outcome::SecondStart);
+    }
+
     ProgramStart::Setup testSetup() const
     {
         ProgramStart::Setup setup;
