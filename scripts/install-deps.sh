@@ -3,10 +3,12 @@
 # and only those that are missing. Usage: install-deps.sh [run|test]
 set -euo pipefail
 
-build=(build-essential cmake ninja-build pkg-config qt6-base-dev libasound2-dev libinih-dev libxcb1-dev libssl-dev)
+# dpkg-dev and file: CPack's Debian package reads the program's libraries with dpkg-shlibdeps.
+build=(build-essential cmake ninja-build pkg-config qt6-base-dev libasound2-dev libinih-dev libxcb1-dev libssl-dev
+       dpkg-dev file)
 run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates libasound2-plugins qt6-translations-l10n)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio pulseaudio-utils alsa-utils util-linux
-      openbox xcompmgr desktop-file-utils appstream)
+      openbox xcompmgr desktop-file-utils appstream lintian)
 
 wanted=("${build[@]}" "${run[@]}")
 if [[ "${1:-test}" == test ]]; then

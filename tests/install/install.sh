@@ -1,28 +1,51 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and starts the installed game from another
+# Installs the game into a fresh prefix and starts the installed game from another
 # folder under a private Xvfb, as someone who installed it would: the desktop finds its
-# entry, icons and metadata; its window appears; with the prefix read-only, the
-# high-score list goes to the user's data folder and nothing is written elsewhere.
-# Usage: install.sh <build folder> <desktop id> <folder for the logs of a failed run>
+# entry, icons and metadata, which pass the desktop's own validators; the entry's
+# command, looked up on PATH, starts the game and its window appears; with the prefix
+# read-only, the high-score list goes to the user's data folder and nothing is
+# written elsewhere.
+# Usage: install.sh <build folder> <desktop id> <folder for the logs of a failed run> [<package>]
+# Without a package the build is installed with cmake --install (the program in bin);
+# with one, the Debian package is unpacked into a temporary root (dpkg-deb -x) whose
+# /usr is the prefix, the program in games as Debian keeps it.
 set -uo pipefail
 build=$1
 id=$2
 shots=$3
+package=${4:-}
 source "$(dirname "$0")/../e2e/xvfb-session.sh"
 
-prefix=$e2e_tmp/prefix
+if [[ -n $package ]]; then
+    prefix=$e2e_tmp/root/usr
+    program=$prefix/games/Quaxel
+else
+    prefix=$e2e_tmp/prefix
+    program=$prefix/bin/Quaxel
+fi
 # A prefix made read-only by its permissions must be writable again to be removed.
 trap 'chmod -R u+w "$prefix" 2>/dev/null; e2e_cleanup' EXIT
-cmake --install "$build" --prefix "$prefix" >"$e2e_tmp/install.log" 2>&1 || fail "cmake --install failed"
-[[ -x $prefix/bin/Quaxel ]] || fail "no program in $prefix/bin"
-[[ -f $prefix/share/applications/$id.desktop ]] || fail "no desktop entry"
-[[ -f $prefix/share/metainfo/$id.metainfo.xml ]] || fail "no AppStream metadata"
+if [[ -n $package ]]; then
+    dpkg-deb -x "$package" "$e2e_tmp/root" >"$e2e_tmp/install.log" 2>&1 || fail "dpkg-deb -x $package failed"
+else
+    cmake --install "$build" --prefix "$prefix" >"$e2e_tmp/install.log" 2>&1 || fail "cmake --install failed"
+fi
+[[ -x $program ]] || fail "no program at $program"
+entry=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+[[ -f $entry ]] || fail "no desktop entry"
+[[ -f $metainfo ]] || fail "no AppStream metadata"
+desktop-file-validate "$entry" || fail "the installed desktop entry is not valid"
+appstreamcli validate --no-net --strict "$metainfo" || fail "the installed AppStream metadata is not valid"
 for size in 16 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
     [[ $(identify -format '%m %wx%h' "$icon" 2>/dev/null) == "PNG ${size}x$size" ]] || fail "icon $icon is missing or not ${size}x$size"
 done
-grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
-grep -qx "Exec=Quaxel" "$prefix/share/applications/$id.desktop" || fail "the desktop entry starts another program"
+grep -qx "Icon=$id" "$entry" || fail "the desktop entry names another icon"
+command=$(sed -n 's/^Exec=//p' "$entry")
+[[ $command == "$(basename "$program")" ]] || fail "the desktop entry starts '$command', not the installed $program"
+# The desktop looks the command up on PATH, where the program's folder is.
+export PATH=$(dirname "$program"):$PATH
 
 # Started from a working folder of its own, the way a menu or a terminal elsewhere would.
 export XDG_DATA_HOME=$e2e_tmp/data
@@ -49,9 +72,9 @@ else
 fi
 if ((${#ns[@]})); then
     "${ns[@]}" bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"' _ \
-        "$prefix" "$prefix/bin/Quaxel" >"$e2e_tmp/app.log" 2>&1 &
+        "$prefix" "$command" >"$e2e_tmp/app.log" 2>&1 &
 else
-    "$prefix/bin/Quaxel" >"$e2e_tmp/app.log" 2>&1 &
+    "$command" >"$e2e_tmp/app.log" 2>&1 &
 fi
 app_pid=$!
 
@@ -60,7 +83,7 @@ timeout 30 xdotool search --sync --class TQuaxelForm >/dev/null || fail "the ins
 kill -0 "$app_pid" 2>/dev/null || fail "the installed game ended"
 if ((readonly_check)); then
     [[ -d $XDG_DATA_HOME/Quaxel ]] || fail "the high-score list has no place in the user's data folder"
-    [[ ! -e $prefix/bin/Quaxel.HSC ]] || fail "a high-score list was written into the read-only prefix"
+    [[ ! -e $program.HSC ]] || fail "a high-score list was written into the read-only prefix"
 fi
 [[ -z $(ls -A "$work") ]] || fail "the game wrote into its working folder: $(ls -A "$work")"
-echo "installed into $prefix and started"
+echo "installed into $prefix and started as $command"
