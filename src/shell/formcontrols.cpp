@@ -1,5 +1,6 @@
 #include "formcontrols.h"
 
+#include "components/devicepixels.h"
 #include "dialogs/programtext.h"
 
 #include <QBitmap>
@@ -21,24 +22,14 @@ const QColor EdgeLight(227, 227, 227);
 const QColor EdgeShadow(160, 160, 160);
 const QColor EdgeDarkShadow(105, 105, 105);
 
-void drawLines(QPainter &p, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
-{
-    p.setPen(topLeft);
-    p.drawLine(r.left(), r.bottom(), r.left(), r.top());
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.setPen(bottomRight);
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.bottom(), r.left(), r.bottom());
-}
+const QColor FrameColour(0xD1, 0xE1, 0xFA); // 0xFAE1D1, pale blue
 
 } // namespace
 
 void DrawBumpEdge(QPainter &painter, const QRect &rect)
 {
-    painter.save();
-    drawLines(painter, rect, EdgeHighlight, EdgeDarkShadow); // raised outer line
-    drawLines(painter, rect.adjusted(1, 1, -1, -1), EdgeShadow, EdgeLight); // sunken inner line
-    painter.restore();
+    DrawPixelEdge(painter, rect, 0, EdgeHighlight, EdgeDarkShadow); // raised outer line
+    DrawPixelEdge(painter, rect, 1, EdgeShadow, EdgeLight); // sunken inner line
 }
 
 // --- TFrameShape ---
@@ -53,11 +44,7 @@ TFrameShape::TFrameShape(QWidget *parent, const QRect &geometry, int penWidth)
 void TFrameShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor pale(0xD1, 0xE1, 0xFA);
-    for (int i = 0; i < m_penWidth; ++i) {
-        p.setPen(pale);
-        p.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
-    }
+    DrawPixelFrame(p, rect(), FrameColour, m_penWidth);
 }
 
 void TFrameShape::mousePressEvent(QMouseEvent *event)
@@ -263,13 +250,12 @@ void TGlyphButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     const bool down = isDown();
     p.fillRect(rect(), QColor(212, 208, 200));
-    const QRect outer = rect();
     if (down) {
-        drawLines(p, outer, EdgeDarkShadow, EdgeHighlight);
-        drawLines(p, outer.adjusted(1, 1, -1, -1), EdgeShadow, EdgeLight);
+        DrawPixelEdge(p, rect(), 0, EdgeDarkShadow, EdgeHighlight, Fit::Flush);
+        DrawPixelEdge(p, rect(), 1, EdgeShadow, EdgeLight, Fit::Flush);
     } else {
-        drawLines(p, outer, EdgeHighlight, EdgeDarkShadow);
-        drawLines(p, outer.adjusted(1, 1, -1, -1), EdgeLight, EdgeShadow);
+        DrawPixelEdge(p, rect(), 0, EdgeHighlight, EdgeDarkShadow, Fit::Flush);
+        DrawPixelEdge(p, rect(), 1, EdgeLight, EdgeShadow, Fit::Flush);
     }
     const int offset = down ? 1 : 0;
     p.drawPixmap((width() - m_glyph.width()) / 2 + offset, (height() - m_glyph.height()) / 2 + offset, m_glyph);
@@ -302,11 +288,10 @@ void TFlatTextButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (m_hover) {
-        const QRect r = rect();
         if (isDown())
-            drawLines(p, r, EdgeShadow, EdgeHighlight);
+            DrawPixelEdge(p, rect(), 0, EdgeShadow, EdgeHighlight, Fit::Flush);
         else
-            drawLines(p, r, EdgeHighlight, EdgeShadow);
+            DrawPixelEdge(p, rect(), 0, EdgeHighlight, EdgeShadow, Fit::Flush);
     }
     p.setPen(Qt::white);
     const int offset = isDown() ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "shellrules.h"
 #include "x11covering.h"
 
+#include "components/devicepixels.h"
 #include "components/shader.h"
 #include "dialogs/dialogcalls.h"
 #include "dialogs/entrydialog.h"
@@ -266,9 +267,7 @@ void TQuaxelForm::GameGridPaint(QPainter &p, const QSize &size)
             if (v <= 0)
                 continue;
             const QRect r = FieldCellRect(size, row, col).toQRect();
-            p.fillRect(r, ColorFromRef(ColourTable[v]));
-            p.setPen(WindowColour);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            FillPixelRect(p, r, ColorFromRef(ColourTable[v]));
             DrawBumpEdge(p, r);
         }
     }
@@ -287,9 +286,7 @@ void TQuaxelForm::PreviewGridPaint(QPainter &p, const QSize &size)
             if (!next(i, j))
                 continue;
             const QRect r = PreviewCellRect(size, i, j).toQRect();
-            p.fillRect(r, brush);
-            p.setPen(WindowColour);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            FillPixelRect(p, r, brush);
             DrawBumpEdge(p, r);
         }
     }
