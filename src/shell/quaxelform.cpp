@@ -173,7 +173,9 @@ void TQuaxelForm::buildControls()
     i_logo = new TPicture(m_client, { 52, 7, 23, 32 });
     i_logo->setObjectName(QStringLiteral("i_logo"));
     i_logo->setAnimation(QStringLiteral(":/logo/logo.gif"));
-    hint(i_logo, ProgramInfo::creditLine() + QStringLiteral(" – ") + ProgramInfo::homePage());
+    // The credit line as the header shows it, with the year range complete.
+    hint(i_logo,
+        ProgramInfo::creditLineWithYear(QDate::currentDate()) + QStringLiteral(" – ") + ProgramInfo::homePage());
 
     bt_mail = glyph("bt_mail", { 11, 75, 25, 25 }, "bt_mail", QStringLiteral("E-Mail an Autor"));
     bt_download = glyph("bt_download", { 11, 107, 25, 25 }, "bt_download", QStringLiteral("Internetupdate"));
@@ -416,9 +418,9 @@ void TQuaxelForm::i_logoClick()
 
 QString TQuaxelForm::ProgramInformationText()
 {
+    // The system summary's first line names the program and its version.
     const QString crlf = QStringLiteral("\r\n");
-    return ProgramName() + QStringLiteral(" Version ") + FileVersionText() + crlf + crlf
-        + QStringLiteral("Das Spiel mit den fallenden Steinen.") + crlf + crlf + ::SystemSummary() + crlf
+    return ::SystemSummary() + crlf + QStringLiteral("Das Spiel mit den fallenden Steinen.") + crlf + crlf
         + QStringLiteral("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf + ProgramInfo::homePage();
 }
 

@@ -1,5 +1,5 @@
-#include "environmentvalue.h"
 #include "../dialogs/modaldriver.h"
+#include "environmentvalue.h"
 #include "paintcounter.h"
 #include "shell/formcontrols.h"
 #include "shell/keymap.h"
@@ -8,12 +8,14 @@
 #include "dialogs/fonts.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/statictext.h"
+#include "game/programinfo.h"
 #include "services/highscorefile.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -730,6 +732,34 @@ private slots:
                                                "Prüfen Sie die Ursachen\nund versuchen Sie es erneut!")),
             qPrintable(shown));
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void logoHintIsTheCreditLineWithItsYearsAndTheHomePage()
+    {
+        const QString hint = m_form->control("i_logo")->property("hint").toString();
+        const QString years = QStringLiteral("2008/%1").arg(QDate::currentDate().year());
+        QCOMPARE(hint, QStringLiteral("Kuzo Kaskol © ") + years + QStringLiteral(" – ") + ProgramInfo::homePage());
+    }
+
+    void headerClickNamesTheProgramAndVersionOnce()
+    {
+        m_form->show();
+        QString shown;
+        later(0, [&] {
+            QWidget *dialog = activeDialog();
+            QVERIFY(dialog);
+            for (const QLabel *l : dialog->findChildren<QLabel *>())
+                shown += l->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(m_form->control("lb_kopf"), Qt::LeftButton);
+        const QString version = ProgramName() + QStringLiteral(" Version ") + FileVersionText();
+        QVERIFY2(shown.startsWith(QStringLiteral("Hilfestellung\n") + version + QLatin1Char('\n')), qPrintable(shown));
+        QCOMPARE(shown.count(version), 1);
+        // The system summary follows the version: the credit line with its years, the system.
+        QVERIFY2(shown.contains(ProgramInfo::creditLineWithYear(QDate::currentDate()) + QStringLiteral("\nSystem: ")),
+            qPrintable(shown));
+        QVERIFY(shown.contains(ProgramInfo::homePage()));
     }
 
 private:
