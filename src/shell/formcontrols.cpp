@@ -106,15 +106,31 @@ void TTextLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    if (m_sizing == Sizing::Auto) {
-        const QRect old = geometry();
-        const QSize size = sizeHint();
-        if (m_alignment & Qt::AlignRight)
-            setGeometry(old.right() + 1 - size.width(), old.top(), size.width(), size.height());
-        else
-            setGeometry(old.left(), old.top(), size.width(), size.height());
-    }
+    fitToText();
     update();
+}
+
+void TTextLabel::setWidthLimit(int width)
+{
+    if (width == m_widthLimit)
+        return;
+    m_widthLimit = width;
+    fitToText();
+    update();
+}
+
+void TTextLabel::fitToText()
+{
+    if (m_sizing != Sizing::Auto)
+        return;
+    const QRect old = geometry();
+    QSize size = sizeHint();
+    if (m_widthLimit >= 0)
+        size.setWidth(std::min(size.width(), m_widthLimit));
+    if (m_alignment & Qt::AlignRight)
+        setGeometry(old.right() + 1 - size.width(), old.top(), size.width(), size.height());
+    else
+        setGeometry(old.left(), old.top(), size.width(), size.height());
 }
 
 void TTextLabel::paintEvent(QPaintEvent *)
@@ -124,8 +140,10 @@ void TTextLabel::paintEvent(QPaintEvent *)
     const QFontMetrics fm(font());
     int y = 0;
     for (const QString &line : lines()) {
+        const QString shown
+            = fm.horizontalAdvance(line) > width() ? fm.elidedText(line, Qt::ElideRight, width()) : line;
         DrawProgramText(
-            p, QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), line);
+            p, QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), shown);
         y += fm.height();
     }
 }

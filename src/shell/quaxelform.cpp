@@ -476,6 +476,20 @@ void TQuaxelForm::LoadHighScore()
     m_highScoreFile.load(m_highScores);
     lb_bester->setText(bestenCaption(m_highScores));
     lb_punkte->setText(punkteCaption(m_highScores));
+    fitHighScoreList();
+}
+
+void TQuaxelForm::fitHighScoreList()
+{
+    // Names and scores stand side by side inside the right column's frame: the scores
+    // as wide as they need, the names cut short where they would run into them.
+    constexpr int Gap = 4;
+    lb_punkte->setWidthLimit(-1);
+    const QRect scores = lb_punkte->geometry();
+    const HighScoreColumns columns
+        = FitHighScoreColumns(lb_bester->x(), scores.right() + 1, lb_punkte->sizeHint().width(), Gap);
+    lb_punkte->setWidthLimit(columns.scores);
+    lb_bester->setWidthLimit(columns.names);
 }
 
 void TQuaxelForm::SpielAus()
@@ -533,9 +547,11 @@ void TQuaxelForm::setText(GameText which, const QString &text)
         break;
     case GameText::lb_bester:
         lb_bester->setText(text);
+        fitHighScoreList();
         break;
     case GameText::lb_punkte:
         lb_punkte->setText(text);
+        fitHighScoreList();
         break;
     case GameText::btn_pause:
         btn_pause->setCaption(text);

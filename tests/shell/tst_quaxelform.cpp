@@ -590,6 +590,40 @@ private slots:
         QCOMPARE(punkte->x() + punkte->width(), 364);
     }
 
+    void wideNamesAreCutShortInsideTheirColumnButKeptWhole()
+    {
+        // Twelve of the widest letter, beside a score: the name stops short of the
+        // scores, and both columns stay inside the right column's frame.
+        const QString wide = QStringLiteral("WWWWWWWWWWWW");
+        QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(123450, wide), HighScoreFile::SaveResult::Saved);
+        QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
+            HighScoreFile::SaveResult::Saved);
+        m_form->LoadHighScore();
+
+        const QRect names = m_form->control("lb_bester")->geometry();
+        const QRect scores = m_form->control("lb_punkte")->geometry();
+        const QRect frame = m_form->control("Shape_right")->geometry().adjusted(1, 1, -1, -1); // inside its lines
+        QCOMPARE(scores.right() + 1, 364);
+        QCOMPARE(names.left(), 262);
+        QVERIFY2(names.right() < scores.left(),
+            qPrintable(QStringLiteral("names end at %1, scores begin at %2").arg(names.right()).arg(scores.left())));
+        QVERIFY(frame.contains(names));
+        QVERIFY(frame.contains(scores));
+        // Shown cut short, kept whole: in the label's text and in the file.
+        QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\n") + wide + "\r\nAnna\r\n");
+        HighScoreList list;
+        HighScoreFile(m_dir.filePath("Quaxel.HSC")).load(list);
+        QCOMPARE(list.name(1), wide.toLatin1());
+
+        // A short list again: the columns take their room back.
+        QVERIFY(QFile::remove(m_dir.filePath("Quaxel.HSC")));
+        QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
+            HighScoreFile::SaveResult::Saved);
+        m_form->LoadHighScore();
+        QCOMPARE(m_form->control("lb_bester")->width(), m_form->control("lb_bester")->sizeHint().width());
+        QCOMPARE(m_form->control("lb_punkte")->width(), m_form->control("lb_punkte")->sizeHint().width());
+    }
+
     void gameOverWithAGoodScoreAsksForTheName()
     {
         m_form->show();
