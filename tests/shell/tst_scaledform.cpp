@@ -1,8 +1,6 @@
+#include "outlinewalk.h"
 #include "shell/quaxelform.h"
 
-#include "shell/formcontrols.h"
-
-#include "components/shader.h"
 #include "dialogs/entrydialog.h"
 #include "dialogs/fonts.h"
 #include "dialogs/gradientbutton.h"
@@ -16,10 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 
 // The main window and the entry dialog on a screen of the scale the test runs at
@@ -76,74 +72,7 @@ QRectF carried(const QRect &plain, qreal ratio)
     return { plain.x() * ratio, plain.y() * ratio, plain.width() * ratio, plain.height() * ratio };
 }
 
-enum Side { Left, Top, Right, Bottom };
-const Side AllSides[] = { Left, Top, Right, Bottom };
-const char *const SideNames[] = { "left", "top", "right", "bottom" };
-
-// Pixels of one colour across a line along one side of a rectangle of logical pixels
-// (window coordinates), at every device pixel along the side. The line lies `depth`
-// logical pixels in from the side and is `width` wide. Across it the search reaches one
-// device pixel past its logical pixels on either side, so a line snapped to the device
-// pixels next to where the scale puts it still counts. Along it the walk runs between
-// the corners of the line's ring, less `trim` logical pixels at either end (where the
-// two sides of a bevel in different colours meet).
-QList<int> inkAcrossLine(
-    const QImage &picture, qreal ratio, const QRect &rect, Side side, int depth, int width, QRgb colour, int trim = 0)
-{
-    const bool horizontal = side == Top || side == Bottom;
-    int from = 0;
-    switch (side) {
-    case Left:
-        from = rect.left() + depth;
-        break;
-    case Top:
-        from = rect.top() + depth;
-        break;
-    case Right:
-        from = rect.right() + 1 - depth - width;
-        break;
-    case Bottom:
-        from = rect.bottom() + 1 - depth - width;
-        break;
-    }
-    const int acrossFirst = int(std::floor(from * ratio)) - 1;
-    const int acrossLast = int(std::ceil((from + width) * ratio));
-    const int alongStart = (horizontal ? rect.left() : rect.top()) + depth + trim;
-    const int alongEnd = (horizontal ? rect.right() : rect.bottom()) - depth - trim; // last logical pixel
-    const int alongFirst = int(std::ceil(alongStart * ratio));
-    const int alongLast = int(std::floor(alongEnd * ratio));
-
-    QList<int> counts;
-    for (int along = alongFirst; along <= alongLast; ++along) {
-        int count = 0;
-        for (int across = std::max(0, acrossFirst); across <= acrossLast; ++across) {
-            const QPoint p = horizontal ? QPoint(along, across) : QPoint(across, along);
-            if (picture.valid(p) && picture.pixel(p) == colour)
-                ++count;
-        }
-        counts << count;
-    }
-    return counts;
-}
-
-// Where along a line its colour is missing: the first device pixel without it, or -1.
-int firstGap(const QList<int> &counts)
-{
-    const auto gap = std::find(counts.cbegin(), counts.cend(), 0);
-    return gap == counts.cend() ? -1 : int(gap - counts.cbegin());
-}
-
-// How many device pixels a line is thick: the count across it found most often along
-// it (where other lines meet or cross it, more are found).
-int thickness(const QList<int> &counts)
-{
-    std::map<int, int> seen;
-    for (int count : counts)
-        ++seen[count];
-    const auto most = std::max_element(
-        seen.cbegin(), seen.cend(), [](const auto &a, const auto &b) { return a.second < b.second; });
-    return most == seen.cend() ? 0 : most->first;
-}
+using namespace OutlineWalk;
 
 QRect geometryIn(const QWidget *window, const QWidget *control)
 {
@@ -260,7 +189,7 @@ private slots:
                 savePicture(picture, name);
             QVERIFY2(gap < 0,
                 qPrintable(QStringLiteral("the %1 line has a gap %2 device pixels from its start")
-                               .arg(QLatin1String(SideNames[side]))
+                               .arg(QLatin1String(sideName(side)))
                                .arg(gap)));
             // Every line of a frame as thick as the others, and as every other frame's.
             if (penWidth == 1)
@@ -275,40 +204,14 @@ private slots:
         // Walked in from every pixel of the window's edge: the window's colour first, then
         // the pale frame that fills the client area's edge.
         const QImage picture = scaledPicture(m_form.get());
-        const int w = picture.width();
-        const int h = picture.height();
-        const int inner = int(std::ceil(3 * m_ratio)); // past the corners of the frame
-        for (Side side : AllSides) {
-            const bool horizontal = side == Top || side == Bottom;
-            const int length = horizontal ? w : h;
-            for (int along = inner; along < length - inner; ++along) {
-                int depth = 0;
-                auto at = [&](int d) {
-                    switch (side) {
-                    case Left:
-                        return picture.pixel(d, along);
-                    case Top:
-                        return picture.pixel(along, d);
-                    case Right:
-                        return picture.pixel(w - 1 - d, along);
-                    case Bottom:
-                        break;
-                    }
-                    return picture.pixel(along, h - 1 - d);
-                };
-                while (depth < inner && at(depth) == WindowColour)
-                    ++depth;
-                if (depth == 0 || at(depth) != PaleBlue)
-                    savePicture(picture, QStringLiteral("border"));
-                QVERIFY2(depth >= 1 && at(depth) == PaleBlue,
-                    qPrintable(QStringLiteral("%1 side, device pixel %2 along: %3 pixels of the window's colour, "
-                                              "then %4")
-                                   .arg(QLatin1String(SideNames[side]))
-                                   .arg(along)
-                                   .arg(depth)
-                                   .arg(QColor(at(depth)).name())));
-            }
-        }
+        const RingGap gap = edgeRingGap(picture, WindowColour, PaleBlue, int(std::ceil(3 * m_ratio)));
+        if (gap.side >= 0)
+            savePicture(picture, QStringLiteral("border"));
+        QVERIFY2(gap.side < 0,
+            qPrintable(QStringLiteral("the border or the frame inside it is missing on the %1 side, "
+                                      "%2 device pixels along")
+                           .arg(QLatin1String(sideName(Side(std::max(0, gap.side)))))
+                           .arg(gap.along)));
     }
 
     void toolButtonEdgesAreClosed_data()
@@ -335,7 +238,7 @@ private slots:
                 QVERIFY2(gap < 0,
                     qPrintable(QStringLiteral("ring %1 on the %2 has a gap %3 device pixels along")
                                    .arg(ring)
-                                   .arg(QLatin1String(SideNames[side]))
+                                   .arg(QLatin1String(sideName(side)))
                                    .arg(gap)));
             }
         }
@@ -357,7 +260,7 @@ private slots:
                 savePicture(picture, QStringLiteral("message"));
             QVERIFY2(gap < 0,
                 qPrintable(QStringLiteral("the frame's %1 side has a gap %2 device pixels along")
-                               .arg(QLatin1String(SideNames[side]))
+                               .arg(QLatin1String(sideName(side)))
                                .arg(gap)));
         }
         // Where the text's background ends, the panel begins: no line of the frame's
@@ -407,7 +310,7 @@ private slots:
                     savePicture(picture, QStringLiteral("entry"));
                 QVERIFY2(gap < 0,
                     qPrintable(QStringLiteral("%1: the %2 side has a gap %3 device pixels along")
-                                   .arg(QLatin1String(outline.name), QLatin1String(SideNames[side]))
+                                   .arg(QLatin1String(outline.name), QLatin1String(sideName(side)))
                                    .arg(gap)));
             }
         }
