@@ -51,16 +51,16 @@ int DevicePixelGrid::lineWidth(int logicalWidth) const
     return std::max(1, int(std::floor(logicalWidth * m_scale + Tolerance)));
 }
 
-QRect DevicePixelGrid::outline(const QRect &logical, Fit fit) const
+QRect DevicePixelGrid::outline(const QRect &logical, PixelFit fit) const
 {
     const QPoint topLeft(x(logical.left()), y(logical.top()));
-    if (fit == Fit::Flush)
+    if (fit == PixelFit::Flush)
         return QRect(topLeft, QPoint(x(logical.right() + 1) - 1, y(logical.bottom() + 1) - 1));
     const int line = lineWidth();
     return QRect(topLeft, QPoint(x(logical.right()) + line - 1, y(logical.bottom()) + line - 1));
 }
 
-std::array<QRect, 4> DevicePixelGrid::ringSides(const QRect &logical, int ring, int logicalWidth, Fit fit) const
+std::array<QRect, 4> DevicePixelGrid::ringSides(const QRect &logical, int ring, int logicalWidth, PixelFit fit) const
 {
     const int width = lineWidth(logicalWidth);
     const QRect box = outline(logical, fit).adjusted(ring * width, ring * width, -ring * width, -ring * width);
@@ -74,7 +74,7 @@ std::array<QRect, 4> DevicePixelGrid::ringSides(const QRect &logical, int ring, 
     return sides;
 }
 
-void DrawPixelFrame(QPainter &painter, const QRect &rect, const QColor &colour, int logicalWidth, Fit fit)
+void DrawPixelFrame(QPainter &painter, const QRect &rect, const QColor &colour, int logicalWidth, PixelFit fit)
 {
     const std::array<QRect, 4> sides = DevicePixelGrid(painter).ringSides(rect, 0, logicalWidth, fit);
     inDevicePixels(painter, [&] {
@@ -92,7 +92,7 @@ void FillPixelRect(QPainter &painter, const QRect &rect, const QBrush &brush)
 }
 
 void DrawPixelEdge(
-    QPainter &painter, const QRect &rect, int ring, const QColor &topLeft, const QColor &bottomRight, Fit fit)
+    QPainter &painter, const QRect &rect, int ring, const QColor &topLeft, const QColor &bottomRight, PixelFit fit)
 {
     using S = DevicePixelGrid::Side;
     const std::array<QRect, 4> sides = DevicePixelGrid(painter).ringSides(rect, ring, 1, fit);

@@ -26,11 +26,12 @@ class QPainter;
 //   the control's edge, so two rings never leave a gap or overlap.
 //
 // Where a logical pixel covers more device pixels than its line takes, the line lies at
-// the start of them (Fit::Shared): two frames that share a line then draw it on the same
-// device pixels. A frame that shares no line with another, such as the edge of a button
-// or of a window, lies flush with the end of the control's device pixels instead
-// (Fit::Flush): no sliver of the control's fill shows outside its right or bottom line.
-enum class Fit { Shared, Flush };
+// the start of them (PixelFit::Shared): two frames that share a line then draw it on the
+// same device pixels. A frame that shares no line with another, such as the edge of a
+// button or of a window, lies flush with the end of the control's device pixels instead
+// (PixelFit::Flush): no sliver of the control's fill shows outside its right or bottom
+// line.
+enum class PixelFit { Shared, Flush };
 
 // Where a painter's logical pixels lie in device pixels: a scale and the device position
 // of the logical origin. Only scales and translations are handled, which is what the
@@ -51,14 +52,14 @@ public:
     // The device rectangle of a logical rectangle's outline: from the device edge of its
     // left and top to the end of the line of its last column and row (Shared), or to
     // the device edge after them (Flush).
-    QRect outline(const QRect &logical, Fit fit = Fit::Shared) const;
+    QRect outline(const QRect &logical, PixelFit fit = PixelFit::Shared) const;
 
     enum Side { Left, Top, Right, Bottom };
     // The four sides of ring `ring` (0 at the edge) of a logical rectangle, each ring
     // `logicalWidth` logical pixels wide, in device pixels, indexed by Side. The left and
     // right sides run the full height of the ring, the top and bottom the full width.
     std::array<QRect, 4> ringSides(
-        const QRect &logical, int ring = 0, int logicalWidth = 1, Fit fit = Fit::Shared) const;
+        const QRect &logical, int ring = 0, int logicalWidth = 1, PixelFit fit = PixelFit::Shared) const;
 
 private:
     qreal m_scale;
@@ -68,7 +69,7 @@ private:
 // Draws the outline of a logical rectangle, `logicalWidth` pixels wide, on whole device
 // pixels: a closed frame at any scale.
 void DrawPixelFrame(
-    QPainter &painter, const QRect &rect, const QColor &colour, int logicalWidth = 1, Fit fit = Fit::Shared);
+    QPainter &painter, const QRect &rect, const QColor &colour, int logicalWidth = 1, PixelFit fit = PixelFit::Shared);
 
 // Fills a logical rectangle up to the outer edge of its shared outline
 // (DevicePixelGrid::outline), so that a fill and the frame drawn around it end on the
@@ -79,4 +80,4 @@ void FillPixelRect(QPainter &painter, const QRect &rect, const QBrush &brush);
 // pixel wide: the left and top sides in one colour, the right and bottom sides in the
 // other, which also takes the two corners where they meet.
 void DrawPixelEdge(QPainter &painter, const QRect &rect, int ring, const QColor &topLeft, const QColor &bottomRight,
-    Fit fit = Fit::Shared);
+    PixelFit fit = PixelFit::Shared);

@@ -61,7 +61,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), palette().window());
         DrawPixelEdge(
-            painter, rect(), 0, palette().color(QPalette::Light), palette().color(QPalette::Dark), Fit::Flush);
+            painter, rect(), 0, palette().color(QPalette::Light), palette().color(QPalette::Dark), PixelFit::Flush);
     }
 };
 
@@ -135,7 +135,7 @@ protected:
         {
             QPainter background(this);
             background.fillRect(rect(), Qt::white);
-            DrawPixelFrame(background, rect(), FieldFrameColor, 1, Fit::Flush);
+            DrawPixelFrame(background, rect(), FieldFrameColor, 1, PixelFit::Flush);
         }
         QLineEdit::paintEvent(event); // also scrolls the text so that the caret is in view
 

@@ -54,7 +54,7 @@ void TGradientButton::paintEvent(QPaintEvent *)
     gradient.setColorAt(1.0, ColorFromRef(colors.to));
     painter.fillRect(area, gradient);
 
-    DrawPixelFrame(painter, area, ColorFromRef(BorderColor), 1, Fit::Flush);
+    DrawPixelFrame(painter, area, ColorFromRef(BorderColor), 1, PixelFit::Flush);
 
     painter.setPen(m_hover ? ColorFromRef(HotTrackColor) : palette().color(QPalette::ButtonText));
     const QRect textRect = isDown() ? area.translated(1, 1) : area;

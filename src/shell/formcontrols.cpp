@@ -269,11 +269,11 @@ void TGlyphButton::paintEvent(QPaintEvent *)
     const bool down = isDown();
     p.fillRect(rect(), QColor(212, 208, 200));
     if (down) {
-        DrawPixelEdge(p, rect(), 0, EdgeDarkShadow, EdgeHighlight, Fit::Flush);
-        DrawPixelEdge(p, rect(), 1, EdgeShadow, EdgeLight, Fit::Flush);
+        DrawPixelEdge(p, rect(), 0, EdgeDarkShadow, EdgeHighlight, PixelFit::Flush);
+        DrawPixelEdge(p, rect(), 1, EdgeShadow, EdgeLight, PixelFit::Flush);
     } else {
-        DrawPixelEdge(p, rect(), 0, EdgeHighlight, EdgeDarkShadow, Fit::Flush);
-        DrawPixelEdge(p, rect(), 1, EdgeLight, EdgeShadow, Fit::Flush);
+        DrawPixelEdge(p, rect(), 0, EdgeHighlight, EdgeDarkShadow, PixelFit::Flush);
+        DrawPixelEdge(p, rect(), 1, EdgeLight, EdgeShadow, PixelFit::Flush);
     }
     const int offset = down ? 1 : 0;
     p.drawPixmap((width() - m_glyph.width()) / 2 + offset, (height() - m_glyph.height()) / 2 + offset, m_glyph);
@@ -307,9 +307,9 @@ void TFlatTextButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (m_hover) {
         if (isDown())
-            DrawPixelEdge(p, rect(), 0, EdgeShadow, EdgeHighlight, Fit::Flush);
+            DrawPixelEdge(p, rect(), 0, EdgeShadow, EdgeHighlight, PixelFit::Flush);
         else
-            DrawPixelEdge(p, rect(), 0, EdgeHighlight, EdgeShadow, Fit::Flush);
+            DrawPixelEdge(p, rect(), 0, EdgeHighlight, EdgeShadow, PixelFit::Flush);
     }
     p.setPen(Qt::white);
     const int offset = isDown() ? 1 : 0;
