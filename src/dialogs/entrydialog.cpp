@@ -1,5 +1,6 @@
 #include "entrydialog.h"
 
+#include "components/devicepixels.h"
 #include "components/shader.h"
 #include "dialogs/dialogcalls.h"
 #include "dialogs/dialogplacement.h"
@@ -37,10 +38,32 @@ constexpr quint32 ShaderToColor = 0xA85E33;
 constexpr quint32 TextColor = 0x800000;
 
 // Office-like flat look of the entry field and the drive list, framed in the dark blue
-// 0xA85E33. The entry field's own text pass is invisible: EntryField draws the text.
+// 0xA85E33. The entry field's own text pass is invisible: EntryField draws the text, and
+// its background and frame, on whole device pixels.
+const QColor FieldFrameColor(0x33, 0x5E, 0xA8);
 const QString FlatLook
     = QStringLiteral("QLineEdit, QComboBox { background: white; border: 1px solid #335ea8; padding: 0 2px; }"
-                     "QLineEdit { color: transparent; selection-color: transparent; }");
+                     "QLineEdit { color: transparent; selection-color: transparent; background: transparent;"
+                     " border-color: transparent; }");
+
+// The raised panel under the dialog: its fill and a one-pixel edge, light above and to
+// the left, dark below and to the right, flush with the dialog's edges at any scale.
+class RaisedPanel : public QFrame
+{
+public:
+    explicit RaisedPanel(QWidget *parent)
+        : QFrame(parent)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        DrawPixelEdge(
+            painter, rect(), 0, palette().color(QPalette::Light), palette().color(QPalette::Dark), PixelFit::Flush);
+    }
+};
 
 // Holds the field to what the mode allows: capitals while typing ("eingabe"), and only
 // characters the high-score file can store ("punkte").
@@ -109,6 +132,11 @@ protected:
 
     void paintEvent(QPaintEvent *event) override
     {
+        {
+            QPainter background(this);
+            background.fillRect(rect(), Qt::white);
+            DrawPixelFrame(background, rect(), FieldFrameColor, 1, PixelFit::Flush);
+        }
         QLineEdit::paintEvent(event); // also scrolls the text so that the caret is in view
 
         QStyleOptionFrame panel;
@@ -242,7 +270,7 @@ QString ExecuteTextEntry(const QString &mode)
 
 TEingabeForm::TEingabeForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , p_hs(new QFrame(this))
+    , p_hs(new RaisedPanel(this))
     , Shader0(new TShader(p_hs))
     , lb_hs(MakeLabel(Shader0, 13, QFont::Bold))
     , edt_name(new EntryField(ColorFromRef(TextColor), Shader0))
@@ -257,9 +285,6 @@ TEingabeForm::TEingabeForm(QWidget *parent)
         setWindowOpacity(Opacity);
 
     p_hs->setGeometry(rect());
-    p_hs->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p_hs->setLineWidth(1);
-    p_hs->setAutoFillBackground(true);
     QPalette panelPalette = p_hs->palette();
     panelPalette.setColor(QPalette::Window, ColorFromRef(PanelColor));
     p_hs->setPalette(panelPalette);

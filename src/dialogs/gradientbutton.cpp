@@ -1,5 +1,6 @@
 #include "gradientbutton.h"
 
+#include "components/devicepixels.h"
 #include "components/shader.h"
 #include "dialogs/fonts.h"
 #include "dialogs/programtext.h"
@@ -53,8 +54,7 @@ void TGradientButton::paintEvent(QPaintEvent *)
     gradient.setColorAt(1.0, ColorFromRef(colors.to));
     painter.fillRect(area, gradient);
 
-    painter.setPen(ColorFromRef(BorderColor));
-    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    DrawPixelFrame(painter, area, ColorFromRef(BorderColor), 1, PixelFit::Flush);
 
     painter.setPen(m_hover ? ColorFromRef(HotTrackColor) : palette().color(QPalette::ButtonText));
     const QRect textRect = isDown() ? area.translated(1, 1) : area;

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -97,14 +99,21 @@ TBalloon::TBalloon()
 void TBalloon::ShowAt(
     int x, int y, const QString &title, const QString &text, TBalloonType type, int duration, TBalloonPosition position)
 {
-    m_position = position;
     TitleLabel->setText(title);
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     TextLabel->setText(lines);
 
+    // On the screen of the tip, clear of panels: turned round or moved where the way
+    // asked for would leave part of it off the screen.
+    const QScreen *screen = QGuiApplication::screenAt(QPoint(x, y));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     const bool titleBlank = TrimmedText(title).isEmpty();
-    const BalloonLayout layout = LayOutBalloon(LabelSize(TitleLabel), LabelSize(TextLabel), titleBlank, position);
+    const BalloonPlacement placement = PlaceBalloon(QPoint(x, y), LabelSize(TitleLabel), LabelSize(TextLabel),
+        titleBlank, position, screen ? screen->availableGeometry() : QRect());
+    m_position = placement.position;
+    const BalloonLayout &layout = placement.layout;
     TitleLabel->setGeometry(QRect(layout.titlePos, LabelSize(TitleLabel)));
     TextLabel->setGeometry(QRect(layout.textPos, LabelSize(TextLabel)));
     IconImage->setGeometry(layout.iconPos.x(), layout.iconPos.y(), 16, 16);
@@ -112,7 +121,7 @@ void TBalloon::ShowAt(
         IconImage->setPixmap(BalloonIcon(type));
     IconImage->setVisible(layout.showIcon);
 
-    setGeometry(QRect(QPoint(x, y) + layout.offset, layout.size));
+    setGeometry(QRect(placement.topLeft, layout.size));
     applyShape();
 
     // The window class must be on the window before the window manager sees it mapped.

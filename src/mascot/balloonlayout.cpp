@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -59,6 +60,58 @@ BalloonLayout LayOutBalloon(QSize titleSize, QSize textSize, bool titleBlank, TB
     const int top = onTop ? -2 : -height;
     layout.offset = { left, top };
     return layout;
+}
+
+BalloonPlacement PlaceBalloon(
+    QPoint tip, QSize titleSize, QSize textSize, bool titleBlank, TBalloonPosition wanted, const QRect &area)
+{
+    // The mirror images, in the order they are tried: the position itself, upside down,
+    // the other way across, both.
+    auto upsideDown = [](TBalloonPosition p) {
+        switch (p) {
+        case blnArrowTopLeft:
+            return blnArrowBottomLeft;
+        case blnArrowTopRight:
+            return blnArrowBottomRight;
+        case blnArrowBottomLeft:
+            return blnArrowTopLeft;
+        case blnArrowBottomRight:
+            break;
+        }
+        return blnArrowTopRight;
+    };
+    auto across = [](TBalloonPosition p) {
+        switch (p) {
+        case blnArrowTopLeft:
+            return blnArrowTopRight;
+        case blnArrowTopRight:
+            return blnArrowTopLeft;
+        case blnArrowBottomLeft:
+            return blnArrowBottomRight;
+        case blnArrowBottomRight:
+            break;
+        }
+        return blnArrowBottomLeft;
+    };
+    const TBalloonPosition tried[] = { wanted, upsideDown(wanted), across(wanted), upsideDown(across(wanted)) };
+    std::optional<BalloonPlacement> best;
+    int bestMove = 0;
+    for (TBalloonPosition position : tried) {
+        const BalloonLayout layout = LayOutBalloon(titleSize, textSize, titleBlank, position);
+        const QPoint placed = tip + layout.offset;
+        if (area.isEmpty())
+            return { position, layout, placed };
+        const QPoint inside(std::max(area.left(), std::min(placed.x(), area.right() + 1 - layout.size.width())),
+            std::max(area.top(), std::min(placed.y(), area.bottom() + 1 - layout.size.height())));
+        const int move = (inside - placed).manhattanLength();
+        if (!best || move < bestMove) {
+            best = BalloonPlacement { position, layout, inside };
+            bestMove = move;
+        }
+        if (move == 0)
+            break;
+    }
+    return *best;
 }
 
 QRegion BalloonShape(QSize size, TBalloonPosition position)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 
@@ -32,6 +33,24 @@ struct BalloonLayout
 // Lays a balloon out around its title and text, given the sizes their labels take
 // for their text. A blank title takes no line: the text moves up to its place.
 BalloonLayout LayOutBalloon(QSize titleSize, QSize textSize, bool titleBlank, TBalloonPosition position);
+
+// Where a balloon goes on the screen, and which way round.
+struct BalloonPlacement
+{
+    TBalloonPosition position;
+    BalloonLayout layout; // laid out for that position
+    QPoint topLeft; // the window's top left on the screen
+};
+
+// Places a balloon whose arrow tip should touch `tip` so that it lies inside `area`
+// (the screen's available area; an empty area sets no bounds). The position asked for
+// when its balloon fits there; otherwise the first of its mirror images that fits, the
+// arrow still on the tip: upside down first (arrow on the other edge), then the other
+// way across, then both. When none fits, the one that fits after the shortest move,
+// moved into the area (to its top left edge where the balloon is larger than the area);
+// its arrow then points near the tip.
+BalloonPlacement PlaceBalloon(
+    QPoint tip, QSize titleSize, QSize textSize, bool titleBlank, TBalloonPosition wanted, const QRect &area);
 
 // The window shape: a rectangle with 7 x 7 rounded corners and the arrow, a
 // right-angled 20 x 20 triangle whose upright side stands on the tip's column.

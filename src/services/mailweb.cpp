@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 
@@ -16,8 +17,9 @@ namespace {
 constexpr int NoMethodAvailable = 3;
 
 // While it lives, the program's windows get no keys, clicks or wheel turns, as if a
-// modal window of the mail program lay over them: they still paint and their timers
-// run, but a new game, a second mail or a move of the piece cannot start meanwhile.
+// modal window of the mail program or the browser lay over them: they still paint and
+// their timers run, but a new game, a second mail or a move of the piece cannot start
+// meanwhile.
 // What the user does in that time is dropped, not held back for later.
 class UserInputBlock : public QObject
 {
@@ -42,45 +44,67 @@ protected:
     }
 };
 
-} // namespace
-
-MailHandOver HandMailToMailProgram(const QStringList &fields, int waitMs)
+// What became of a desktop tool run by RunDesktopTool.
+struct ToolRun
 {
-    // Parented to the application, so that it can outlive this call when the mail
-    // program it starts stays open longer than the wait.
+    bool started = false; // false: the tool is not installed
+    bool finished = false; // false: still running when the wait ended
+    bool crashed = false;
+    int exitCode = 0;
+};
+
+// Runs one of the desktop's tools (xdg-email, xdg-open) with the texts as separate
+// arguments, no shell involved, and waits for it at most waitMs. Meanwhile the program's
+// windows keep painting but take no keys or clicks. A tool still running when the wait
+// ends goes on by itself; it is ended with the program, what it started keeps running.
+ToolRun RunDesktopTool(const QString &program, const QStringList &arguments, int waitMs)
+{
+    // Parented to the application, so that it can outlive this call when the program
+    // it starts stays open longer than the wait.
     auto *process = new QProcess(QCoreApplication::instance());
-    // The mail program inherits these; pipes would break once nobody reads them.
+    // What it starts inherits these; pipes would break once nobody reads them.
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    process->start(QStringLiteral("xdg-email"), XdgEmailArguments(ParseMailRequest(fields)));
+    process->start(program, arguments);
     if (!process->waitForStarted(-1)) {
         delete process;
-        return { true, 0 };
+        return {};
     }
 
     const UserInputBlock block;
     if (!WaitUntil([process] { return process->state() == QProcess::NotRunning; }, quint32(qMax(0, waitMs)))) {
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        // At the end of the program xdg-email is ended; the mail program it started
-        // keeps running (a kill reaches only xdg-email itself).
+        // A kill reaches only the tool itself, not the program it started.
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [process] {
             process->kill();
             process->waitForFinished(1000);
         });
-        return {};
+        return { true, false, false, 0 };
     }
-    const bool crashed = process->exitStatus() != QProcess::NormalExit;
-    const int code = process->exitCode();
+    const ToolRun run { true, true, process->exitStatus() != QProcess::NormalExit, process->exitCode() };
     delete process;
-    if (crashed)
-        return { false, -1 };
-    if (code == NoMethodAvailable)
-        return { true, 0 };
-    return { false, code };
+    return run;
 }
 
-bool OpenWebPage(const QString &address, bool (*connected)())
+} // namespace
+
+MailHandOver HandMailToMailProgram(const QStringList &fields, int waitMs)
+{
+    const ToolRun run
+        = RunDesktopTool(QStringLiteral("xdg-email"), XdgEmailArguments(ParseMailRequest(fields)), waitMs);
+    if (!run.started)
+        return { true, 0 };
+    if (!run.finished)
+        return {};
+    if (run.crashed)
+        return { false, -1 };
+    if (run.exitCode == NoMethodAvailable)
+        return { true, 0 };
+    return { false, run.exitCode };
+}
+
+bool OpenWebPage(const QString &address, bool (*connected)(), int waitMs)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme();
@@ -89,6 +113,16 @@ bool OpenWebPage(const QString &address, bool (*connected)())
     const CursorGuard wait(Qt::WaitCursor);
     if (!connected())
         return false;
+    // Without a desktop to show it on there is no browser to ask.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    // xdg-open tells by its exit code whether a browser took the page; Qt would start
+    // it and count that as success, also when it then finds no browser.
+    const ToolRun run = RunDesktopTool(QStringLiteral("xdg-open"), { url.toString(QUrl::FullyEncoded) }, waitMs);
+    if (run.started)
+        return !run.finished || (!run.crashed && run.exitCode == 0);
+    // No xdg-utils: Qt looks for a browser of its own.
     try {
         return QDesktopServices::openUrl(url);
     } catch (...) {

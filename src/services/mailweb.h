@@ -31,7 +31,17 @@ struct MailHandOver
 // nothing.
 MailHandOver HandMailToMailProgram(const QStringList &fields, int waitMs = MailProgramWaitMs);
 
-// Opens an http or https address in the user's web browser, showing the wait cursor
-// meanwhile. False without trying when connected() says there is no internet
-// connection, for any other kind of address, and when the desktop cannot open it.
-bool OpenWebPage(const QString &address, bool (*connected)() = IsInternetConnected);
+// How long a caller waits at most to learn whether the web page opened. xdg-open
+// returns when the browser it starts returns: at once when that hands the page to a
+// browser already running, or when it finds no browser; only when the user closes the
+// browser when it was started for this page. A browser still open when the wait ends
+// has taken the page.
+constexpr int WebPageWaitMs = 3'000;
+
+// Opens an http or https address in the user's web browser through xdg-open, showing
+// the wait cursor meanwhile. While it waits for xdg-open, at most waitMs, the program's
+// windows keep painting but take no keys or clicks. False without trying when
+// connected() says there is no internet connection, for any other kind of address and
+// without a desktop; false also when no browser took the page (xdg-open found none, or
+// the one it started failed).
+bool OpenWebPage(const QString &address, bool (*connected)() = IsInternetConnected, int waitMs = WebPageWaitMs);

@@ -1,5 +1,6 @@
 #include "formcontrols.h"
 
+#include "components/devicepixels.h"
 #include "dialogs/programtext.h"
 
 #include <QBitmap>
@@ -21,24 +22,14 @@ const QColor EdgeLight(227, 227, 227);
 const QColor EdgeShadow(160, 160, 160);
 const QColor EdgeDarkShadow(105, 105, 105);
 
-void drawLines(QPainter &p, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
-{
-    p.setPen(topLeft);
-    p.drawLine(r.left(), r.bottom(), r.left(), r.top());
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.setPen(bottomRight);
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.bottom(), r.left(), r.bottom());
-}
+const QColor FrameColour(0xD1, 0xE1, 0xFA); // 0xFAE1D1, pale blue
 
 } // namespace
 
 void DrawBumpEdge(QPainter &painter, const QRect &rect)
 {
-    painter.save();
-    drawLines(painter, rect, EdgeHighlight, EdgeDarkShadow); // raised outer line
-    drawLines(painter, rect.adjusted(1, 1, -1, -1), EdgeShadow, EdgeLight); // sunken inner line
-    painter.restore();
+    DrawPixelEdge(painter, rect, 0, EdgeHighlight, EdgeDarkShadow); // raised outer line
+    DrawPixelEdge(painter, rect, 1, EdgeShadow, EdgeLight); // sunken inner line
 }
 
 // --- TFrameShape ---
@@ -53,11 +44,7 @@ TFrameShape::TFrameShape(QWidget *parent, const QRect &geometry, int penWidth)
 void TFrameShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor pale(0xD1, 0xE1, 0xFA);
-    for (int i = 0; i < m_penWidth; ++i) {
-        p.setPen(pale);
-        p.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
-    }
+    DrawPixelFrame(p, rect(), FrameColour, m_penWidth);
 }
 
 void TFrameShape::mousePressEvent(QMouseEvent *event)
@@ -119,15 +106,31 @@ void TTextLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    if (m_sizing == Sizing::Auto) {
-        const QRect old = geometry();
-        const QSize size = sizeHint();
-        if (m_alignment & Qt::AlignRight)
-            setGeometry(old.right() + 1 - size.width(), old.top(), size.width(), size.height());
-        else
-            setGeometry(old.left(), old.top(), size.width(), size.height());
-    }
+    fitToText();
     update();
+}
+
+void TTextLabel::setWidthLimit(int width)
+{
+    if (width == m_widthLimit)
+        return;
+    m_widthLimit = width;
+    fitToText();
+    update();
+}
+
+void TTextLabel::fitToText()
+{
+    if (m_sizing != Sizing::Auto)
+        return;
+    const QRect old = geometry();
+    QSize size = sizeHint();
+    if (m_widthLimit >= 0)
+        size.setWidth(std::min(size.width(), m_widthLimit));
+    if (m_alignment & Qt::AlignRight)
+        setGeometry(old.right() + 1 - size.width(), old.top(), size.width(), size.height());
+    else
+        setGeometry(old.left(), old.top(), size.width(), size.height());
 }
 
 void TTextLabel::paintEvent(QPaintEvent *)
@@ -137,8 +140,10 @@ void TTextLabel::paintEvent(QPaintEvent *)
     const QFontMetrics fm(font());
     int y = 0;
     for (const QString &line : lines()) {
+        const QString shown
+            = fm.horizontalAdvance(line) > width() ? fm.elidedText(line, Qt::ElideRight, width()) : line;
         DrawProgramText(
-            p, QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), line);
+            p, QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), shown);
         y += fm.height();
     }
 }
@@ -263,13 +268,12 @@ void TGlyphButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     const bool down = isDown();
     p.fillRect(rect(), QColor(212, 208, 200));
-    const QRect outer = rect();
     if (down) {
-        drawLines(p, outer, EdgeDarkShadow, EdgeHighlight);
-        drawLines(p, outer.adjusted(1, 1, -1, -1), EdgeShadow, EdgeLight);
+        DrawPixelEdge(p, rect(), 0, EdgeDarkShadow, EdgeHighlight, PixelFit::Flush);
+        DrawPixelEdge(p, rect(), 1, EdgeShadow, EdgeLight, PixelFit::Flush);
     } else {
-        drawLines(p, outer, EdgeHighlight, EdgeDarkShadow);
-        drawLines(p, outer.adjusted(1, 1, -1, -1), EdgeLight, EdgeShadow);
+        DrawPixelEdge(p, rect(), 0, EdgeHighlight, EdgeDarkShadow, PixelFit::Flush);
+        DrawPixelEdge(p, rect(), 1, EdgeLight, EdgeShadow, PixelFit::Flush);
     }
     const int offset = down ? 1 : 0;
     p.drawPixmap((width() - m_glyph.width()) / 2 + offset, (height() - m_glyph.height()) / 2 + offset, m_glyph);
@@ -302,11 +306,10 @@ void TFlatTextButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (m_hover) {
-        const QRect r = rect();
         if (isDown())
-            drawLines(p, r, EdgeShadow, EdgeHighlight);
+            DrawPixelEdge(p, rect(), 0, EdgeShadow, EdgeHighlight, PixelFit::Flush);
         else
-            drawLines(p, r, EdgeHighlight, EdgeShadow);
+            DrawPixelEdge(p, rect(), 0, EdgeHighlight, EdgeShadow, PixelFit::Flush);
     }
     p.setPen(Qt::white);
     const int offset = isDown() ? 1 : 0;

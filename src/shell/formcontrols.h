@@ -53,7 +53,9 @@ protected:
 
 // A text label drawn without background. Lines are separated by "\r\n". Unless its box
 // is fixed it sizes itself to its text, keeping its left edge, or its right edge when
-// right-aligned. Text is always plain: names typed by players are never markup.
+// right-aligned, and up to its width limit. A line wider than the box is cut short with
+// an ellipsis; text() stays whole. Text is always plain: names typed by players are
+// never markup.
 // Its text is drawn through DrawProgramText, so a bold bitmap face shows bold and keeps
 // its size on a scaled screen.
 class TTextLabel : public TClickableControl
@@ -67,6 +69,8 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    // The widest a self-sizing label grows, in pixels; -1 for no limit.
+    void setWidthLimit(int width);
     QSize sizeHint() const override;
 
 protected:
@@ -74,8 +78,10 @@ protected:
 
 private:
     QStringList lines() const;
+    void fitToText();
 
     QString m_text;
+    int m_widthLimit = -1;
     QColor m_colour;
     Sizing m_sizing;
     Qt::Alignment m_alignment;

@@ -6,6 +6,7 @@
 #include "shellrules.h"
 #include "x11covering.h"
 
+#include "components/devicepixels.h"
 #include "components/shader.h"
 #include "dialogs/dialogcalls.h"
 #include "dialogs/entrydialog.h"
@@ -172,7 +173,9 @@ void TQuaxelForm::buildControls()
     i_logo = new TPicture(m_client, { 52, 7, 23, 32 });
     i_logo->setObjectName(QStringLiteral("i_logo"));
     i_logo->setAnimation(QStringLiteral(":/logo/logo.gif"));
-    hint(i_logo, ProgramInfo::creditLine() + QStringLiteral(" – ") + ProgramInfo::homePage());
+    // The credit line as the header shows it, with the year range complete.
+    hint(i_logo,
+        ProgramInfo::creditLineWithYear(QDate::currentDate()) + QStringLiteral(" – ") + ProgramInfo::homePage());
 
     bt_mail = glyph("bt_mail", { 11, 75, 25, 25 }, "bt_mail", QStringLiteral("E-Mail an Autor"));
     bt_download = glyph("bt_download", { 11, 107, 25, 25 }, "bt_download", QStringLiteral("Internetupdate"));
@@ -266,9 +269,7 @@ void TQuaxelForm::GameGridPaint(QPainter &p, const QSize &size)
             if (v <= 0)
                 continue;
             const QRect r = FieldCellRect(size, row, col).toQRect();
-            p.fillRect(r, ColorFromRef(ColourTable[v]));
-            p.setPen(WindowColour);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            FillPixelRect(p, r, ColorFromRef(ColourTable[v]));
             DrawBumpEdge(p, r);
         }
     }
@@ -287,9 +288,7 @@ void TQuaxelForm::PreviewGridPaint(QPainter &p, const QSize &size)
             if (!next(i, j))
                 continue;
             const QRect r = PreviewCellRect(size, i, j).toQRect();
-            p.fillRect(r, brush);
-            p.setPen(WindowColour);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            FillPixelRect(p, r, brush);
             DrawBumpEdge(p, r);
         }
     }
@@ -419,9 +418,9 @@ void TQuaxelForm::i_logoClick()
 
 QString TQuaxelForm::ProgramInformationText()
 {
+    // The system summary's first line names the program and its version.
     const QString crlf = QStringLiteral("\r\n");
-    return ProgramName() + QStringLiteral(" Version ") + FileVersionText() + crlf + crlf
-        + QStringLiteral("Das Spiel mit den fallenden Steinen.") + crlf + crlf + ::SystemSummary() + crlf
+    return ::SystemSummary() + crlf + QStringLiteral("Das Spiel mit den fallenden Steinen.") + crlf + crlf
         + QStringLiteral("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf + ProgramInfo::homePage();
 }
 
@@ -477,6 +476,20 @@ void TQuaxelForm::LoadHighScore()
     m_highScoreFile.load(m_highScores);
     lb_bester->setText(bestenCaption(m_highScores));
     lb_punkte->setText(punkteCaption(m_highScores));
+    fitHighScoreList();
+}
+
+void TQuaxelForm::fitHighScoreList()
+{
+    // Names and scores stand side by side inside the right column's frame: the scores
+    // as wide as they need, the names cut short where they would run into them.
+    constexpr int Gap = 4;
+    lb_punkte->setWidthLimit(-1);
+    const QRect scores = lb_punkte->geometry();
+    const HighScoreColumns columns
+        = FitHighScoreColumns(lb_bester->x(), scores.right() + 1, lb_punkte->sizeHint().width(), Gap);
+    lb_punkte->setWidthLimit(columns.scores);
+    lb_bester->setWidthLimit(columns.names);
 }
 
 void TQuaxelForm::SpielAus()
@@ -534,9 +547,11 @@ void TQuaxelForm::setText(GameText which, const QString &text)
         break;
     case GameText::lb_bester:
         lb_bester->setText(text);
+        fitHighScoreList();
         break;
     case GameText::lb_punkte:
         lb_punkte->setText(text);
+        fitHighScoreList();
         break;
     case GameText::btn_pause:
         btn_pause->setCaption(text);

@@ -74,6 +74,7 @@ protected:
 
 private:
     void buildControls();
+    void fitHighScoreList();
     void Shape_HGMouseDown(Qt::MouseButton button, const QPoint &globalPos);
     QString ProgramInformationText();
 

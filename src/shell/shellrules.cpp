@@ -1,5 +1,7 @@
 #include "shellrules.h"
 
+#include <algorithm>
+
 QString RotateTitle(const QString &title)
 {
     if (title.size() < 2)
@@ -20,4 +22,11 @@ QPoint KeepOnDesktop(const QRect &window, const QRect &desktop)
     if (left + window.width() > desktop.width())
         left = desktop.width() - window.width() - 1;
     return { left, top };
+}
+
+HighScoreColumns FitHighScoreColumns(int namesLeft, int scoresRight, int scoresNeed, int gap)
+{
+    const int room = std::max(0, scoresRight - namesLeft);
+    const int scores = std::clamp(scoresNeed, 0, room);
+    return { std::max(0, room - scores - gap), scores };
 }

@@ -15,3 +15,14 @@ QString RotateTitle(const QString &title);
 // right edges are compared with the desktop's height and width, not with its bottom
 // and right coordinates, so a desktop that does not start at 0 keeps that quirk.
 QPoint KeepOnDesktop(const QRect &window, const QRect &desktop);
+
+// The widths the two columns of the high-score list may take inside the right column:
+// the scores keep their right edge and take the width they need, but reach no further
+// left than where the names begin; the names take what is left before the scores, less
+// a gap. In pixels; never below 0.
+struct HighScoreColumns
+{
+    int names = 0;
+    int scores = 0;
+};
+HighScoreColumns FitHighScoreColumns(int namesLeft, int scoresRight, int scoresNeed, int gap);

@@ -43,7 +43,10 @@ StartupFacts CurrentStartupFacts()
     facts.wow64 = RunningOnWow64();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         facts.dpi = screen->logicalDotsPerInchX();
-        facts.primaryScreen = screen->size();
+        // Qt gives the screen's size in logical pixels, rounded from the device pixels;
+        // scaled back and rounded again, it is the resolution the player has set.
+        facts.devicePixelRatio = screen->devicePixelRatio();
+        facts.primaryScreen = (QSizeF(screen->size()) * facts.devicePixelRatio).toSize();
     } else {
         facts.dpi = 0;
     }

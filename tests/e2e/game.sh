@@ -19,7 +19,7 @@ s=$e2e_scale
 xdotool mousemove $((X + 150 * s)) $((Y + 5 * s))
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null
 # Screen coordinates of a layout pixel of the client area (inside the 1-pixel border;
-# one-pixel lines stay one screen pixel wide at every scale, at the pixel's top left),
+# a line starts at its layout pixel's top left screen pixel at every scale),
 # and a region WxH at X,Y of the client area.
 cx() { echo $((X + s * (1 + $1))); }
 cy() { echo $((Y + s * (1 + $1))); }

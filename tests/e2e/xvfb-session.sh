@@ -58,7 +58,8 @@ start_game() {
     mkdir -p "$e2e_tmp/bin"
     cp "$1" "$e2e_tmp/bin/Quaxel"
     [[ -n "${QUAXEL_TEST_SINK:-}" ]] || export ALSA_CONFIG_PATH=$e2e_here/../services/fixtures/nodevice.asoundrc
-    export QT_FONT_DPI=96
+    # 96 dots per inch, or the screen setting a test asks for (Qt scales by it / 96).
+    export QT_FONT_DPI=${E2E_FONT_DPI:-96}
     "$e2e_tmp/bin/Quaxel" >"$e2e_tmp/app.log" 2>&1 &
     app_pid=$!
 }

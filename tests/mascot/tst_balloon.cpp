@@ -4,8 +4,10 @@
 #include "dialogs/fonts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TBalloonPosition)
@@ -93,6 +95,66 @@ private slots:
         QCOMPARE(layout.showIcon, !titleBlank);
         QTEST(layout.size, "size");
         QTEST(layout.offset, "offset");
+    }
+
+    void balloonStaysOnTheScreen_data()
+    {
+        QTest::addColumn<TBalloonPosition>("wanted");
+        QTest::addColumn<QPoint>("tip");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<TBalloonPosition>("position");
+        QTest::addColumn<QPoint>("topLeft");
+
+        // A balloon of 120 x 55 (a line of text, no title): 20 from the tip to the arrow's
+        // edge, 55 above the tip or 2 above it when it hangs below.
+        const QRect screen(0, 0, 1024, 768);
+        QTest::newRow("fits as asked") << blnArrowTopRight << QPoint(400, 300) << screen << blnArrowTopRight
+                                       << QPoint(380, 245);
+        QTest::newRow("window parked at the top: below the tip instead")
+            << blnArrowTopRight << QPoint(60, 6) << screen << blnArrowBottomRight << QPoint(40, 4);
+        QTest::newRow("at the right edge: left of the tip instead")
+            << blnArrowTopRight << QPoint(1000, 300) << screen << blnArrowTopLeft << QPoint(900, 245);
+        QTest::newRow("in the top right corner: below and left")
+            << blnArrowTopRight << QPoint(1000, 6) << screen << blnArrowBottomLeft << QPoint(900, 4);
+        QTest::newRow("hanging below at the bottom: above instead")
+            << blnArrowBottomRight << QPoint(400, 760) << screen << blnArrowTopRight << QPoint(380, 705);
+        QTest::newRow("a panel along the top of the screen")
+            << blnArrowTopRight << QPoint(400, 60) << QRect(0, 30, 1024, 738) << blnArrowBottomRight << QPoint(380, 58);
+        QTest::newRow("exactly room above")
+            << blnArrowTopRight << QPoint(400, 85) << QRect(0, 30, 1024, 738) << blnArrowTopRight << QPoint(380, 30);
+        // No way round fits: the one closest to fitting, moved onto the screen.
+        QTest::newRow("tip at the left edge of a second screen")
+            << blnArrowTopRight << QPoint(1030, 5) << QRect(1024, 0, 1280, 1024) << blnArrowBottomRight
+            << QPoint(1024, 3);
+        QTest::newRow("larger than the screen")
+            << blnArrowTopRight << QPoint(50, 25) << QRect(0, 0, 100, 50) << blnArrowBottomRight << QPoint(0, 0);
+        QTest::newRow("no screen known: no bounds")
+            << blnArrowTopRight << QPoint(400, 6) << QRect() << blnArrowTopRight << QPoint(380, -49);
+    }
+    void balloonStaysOnTheScreen()
+    {
+        QFETCH(TBalloonPosition, wanted);
+        QFETCH(QPoint, tip);
+        QFETCH(QRect, area);
+        const BalloonPlacement placement = PlaceBalloon(tip, QSize(3, 13), QSize(100, 13), true, wanted, area);
+        QTEST(placement.position, "position");
+        QTEST(placement.topLeft, "topLeft");
+        QCOMPARE(placement.layout.size, QSize(120, 55));
+        QCOMPARE(
+            placement.layout.titlePos, LayOutBalloon(QSize(3, 13), QSize(100, 13), true, placement.position).titlePos);
+    }
+
+    void balloonNearTheScreenTopHangsBelowItsTip()
+    {
+        // The hint of a window that the desktop keeps one pixel below the screen's top.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        TBalloon *b = showBalloon(
+            QString(), QStringLiteral("E-Mail an Autor"), 0, blnArrowTopRight, screen.topLeft() + QPoint(76, 6));
+        const QRect g = b->geometry();
+        QVERIFY2(screen.contains(g),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+        QCOMPARE(g.topLeft(), screen.topLeft() + QPoint(76 - 20, 6 - 2));
+        QCOMPARE(b->mask(), BalloonShape(g.size(), blnArrowBottomRight));
     }
 
     void shapeIsRoundedBodyWithArrow_data()

@@ -85,7 +85,8 @@ private slots:
         IgnoreOffscreenPlatformWarnings();
         QVERIFY(m_dir.isValid());
         QDir root(m_dir.path());
-        for (const char *folder : { "data/applications", "config", "system", "empty/data", "empty/config", "nopath" })
+        for (const char *folder : { "data/applications", "config", "system", "empty/data", "empty/config", "nopath",
+                 "failing/data/applications", "failing/config" })
             QVERIFY(root.mkpath(QLatin1String(folder)));
 
         const QString handler = m_dir.filePath("handler.sh");
@@ -100,6 +101,15 @@ private slots:
         QVERIFY(writeFile(m_dir.filePath("config/mimeapps.list"),
             "[Default Applications]\nx-scheme-handler/mailto=quaxel-test-handler.desktop\n"
             "x-scheme-handler/https=quaxel-test-handler.desktop\n"));
+        // A browser that takes the address and fails, registered in folders of its own.
+        const QString failing = m_dir.filePath("failing.sh");
+        QVERIFY(writeFile(failing, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$QUAXEL_TEST_RECEIVED\"\nexit 1\n"));
+        QVERIFY(QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(writeFile(m_dir.filePath("failing/data/applications/quaxel-test-failing.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Test\nExec=" + failing.toUtf8()
+                + " %u\nMimeType=x-scheme-handler/https;\n"));
+        QVERIFY(writeFile(m_dir.filePath("failing/config/mimeapps.list"),
+            "[Default Applications]\nx-scheme-handler/https=quaxel-test-failing.desktop\n"));
         QVERIFY(writeFile(m_dir.filePath("eins.txt"), "1"));
         QVERIFY(writeFile(m_dir.filePath("zwei.txt"), "2"));
 
@@ -228,32 +238,44 @@ private slots:
         QCOMPARE(clicks, 1);
     }
 
-    void webPageOpensOnlyWhenConnectedAndKeepsNoWaitCursor_data()
+    void webPageOpensOnlyWhenConnectedAndABrowserTakesIt_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("connected");
-        QTest::addColumn<bool>("withLauncher");
+        QTest::addColumn<QString>("browser"); // registered, none, failing, or no xdg-utils at all
         QTest::addColumn<int>("connectionAsked");
         QTest::addColumn<bool>("opened");
+        const QString home = QStringLiteral("https://www.kuzo-software.de/");
         // Qt keeps the launcher once it found one, so the row without one comes first.
-        QTest::newRow("nothing that opens web pages") << "https://www.kuzo-software.de/" << true << false << 1 << false;
-        QTest::newRow("no connection") << "https://www.kuzo-software.de/" << false << true << 1 << false;
-        QTest::newRow("not a web address") << "file:///etc/passwd" << true << true << 0 << false;
-        QTest::newRow("web address without host") << "https:///x" << true << true << 0 << false;
-        QTest::newRow("connected") << "https://www.kuzo-software.de/" << true << true << 1 << true;
+        QTest::newRow("nothing that opens web pages") << home << true << "no xdg-utils" << 1 << false;
+        QTest::newRow("xdg-open finds no browser") << home << true << "none" << 1 << false;
+        QTest::newRow("the browser fails") << home << true << "failing" << 1 << false;
+        QTest::newRow("no connection") << home << false << "registered" << 1 << false;
+        QTest::newRow("not a web address") << "file:///etc/passwd" << true << "registered" << 0 << false;
+        QTest::newRow("web address without host") << "https:///x" << true << "registered" << 0 << false;
+        QTest::newRow("connected") << home << true << "registered" << 1 << true;
     }
-    void webPageOpensOnlyWhenConnectedAndKeepsNoWaitCursor()
+    void webPageOpensOnlyWhenConnectedAndABrowserTakesIt()
     {
         QFETCH(QString, address);
         QFETCH(bool, connected);
-        QFETCH(bool, withLauncher);
+        QFETCH(QString, browser);
         QFETCH(int, connectionAsked);
         QFETCH(bool, opened);
-        const EnvironmentValue path("PATH", withLauncher ? qgetenv("PATH") : m_dir.filePath("nopath").toUtf8());
+        // The stand-in browsers of initTestCase, or folders that register none, or a failing one.
+        QString folders;
+        if (browser == QLatin1String("none"))
+            folders = QStringLiteral("empty/");
+        else if (browser == QLatin1String("failing"))
+            folders = QStringLiteral("failing/");
+        const EnvironmentValue data("XDG_DATA_HOME", m_dir.filePath(folders + "data").toUtf8());
+        const EnvironmentValue config("XDG_CONFIG_HOME", m_dir.filePath(folders + "config").toUtf8());
+        const bool withXdgUtils = browser != QLatin1String("no xdg-utils");
+        const EnvironmentValue path("PATH", withXdgUtils ? qgetenv("PATH") : m_dir.filePath("nopath").toUtf8());
         s_connected = connected;
         s_connectionAsked = 0;
         s_cursorWhileAsked.reset();
-        if (!withLauncher)
+        if (!withXdgUtils)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unable to detect a web browser"));
 
         QCOMPARE(OpenWebPage(address, fakeConnection), opened);
@@ -261,8 +283,22 @@ private slots:
         if (connectionAsked)
             QCOMPARE(s_cursorWhileAsked, Qt::WaitCursor);
         QVERIFY(!QGuiApplication::overrideCursor());
-        if (opened)
+        if (opened || browser == QLatin1String("failing"))
             QTRY_COMPARE(readReceived(), address + QLatin1Char('\n'));
+    }
+
+    void browserThatStaysOpenDoesNotHoldTheCaller()
+    {
+        // A browser started for this page keeps xdg-open waiting until it closes; the
+        // page is open all the same.
+        const EnvironmentValue sleep("QUAXEL_TEST_HANDLER_SLEEP", "4");
+        s_connected = true;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(OpenWebPage(QStringLiteral("https://www.kuzo-software.de/"), fakeConnection, 500));
+        QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(readReceived(), QStringLiteral("https://www.kuzo-software.de/\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess *>().isEmpty(), 10000);
     }
 
     void connectionTestAnswersAndAgreesWithAMachineWithoutRoute()

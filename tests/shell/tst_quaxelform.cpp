@@ -1,5 +1,5 @@
-#include "environmentvalue.h"
 #include "../dialogs/modaldriver.h"
+#include "environmentvalue.h"
 #include "paintcounter.h"
 #include "shell/formcontrols.h"
 #include "shell/keymap.h"
@@ -8,12 +8,14 @@
 #include "dialogs/fonts.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/statictext.h"
+#include "game/programinfo.h"
 #include "services/highscorefile.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -588,6 +590,40 @@ private slots:
         QCOMPARE(punkte->x() + punkte->width(), 364);
     }
 
+    void wideNamesAreCutShortInsideTheirColumnButKeptWhole()
+    {
+        // Twelve of the widest letter, beside a score: the name stops short of the
+        // scores, and both columns stay inside the right column's frame.
+        const QString wide = QStringLiteral("WWWWWWWWWWWW");
+        QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(123450, wide), HighScoreFile::SaveResult::Saved);
+        QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
+            HighScoreFile::SaveResult::Saved);
+        m_form->LoadHighScore();
+
+        const QRect names = m_form->control("lb_bester")->geometry();
+        const QRect scores = m_form->control("lb_punkte")->geometry();
+        const QRect frame = m_form->control("Shape_right")->geometry().adjusted(1, 1, -1, -1); // inside its lines
+        QCOMPARE(scores.right() + 1, 364);
+        QCOMPARE(names.left(), 262);
+        QVERIFY2(names.right() < scores.left(),
+            qPrintable(QStringLiteral("names end at %1, scores begin at %2").arg(names.right()).arg(scores.left())));
+        QVERIFY(frame.contains(names));
+        QVERIFY(frame.contains(scores));
+        // Shown cut short, kept whole: in the label's text and in the file.
+        QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\n") + wide + "\r\nAnna\r\n");
+        HighScoreList list;
+        HighScoreFile(m_dir.filePath("Quaxel.HSC")).load(list);
+        QCOMPARE(list.name(1), wide.toLatin1());
+
+        // A short list again: the columns take their room back.
+        QVERIFY(QFile::remove(m_dir.filePath("Quaxel.HSC")));
+        QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
+            HighScoreFile::SaveResult::Saved);
+        m_form->LoadHighScore();
+        QCOMPARE(m_form->control("lb_bester")->width(), m_form->control("lb_bester")->sizeHint().width());
+        QCOMPARE(m_form->control("lb_punkte")->width(), m_form->control("lb_punkte")->sizeHint().width());
+    }
+
     void gameOverWithAGoodScoreAsksForTheName()
     {
         m_form->show();
@@ -730,6 +766,34 @@ private slots:
                                                "Prüfen Sie die Ursachen\nund versuchen Sie es erneut!")),
             qPrintable(shown));
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void logoHintIsTheCreditLineWithItsYearsAndTheHomePage()
+    {
+        const QString hint = m_form->control("i_logo")->property("hint").toString();
+        const QString years = QStringLiteral("2008/%1").arg(QDate::currentDate().year());
+        QCOMPARE(hint, QStringLiteral("Kuzo Kaskol © ") + years + QStringLiteral(" – ") + ProgramInfo::homePage());
+    }
+
+    void headerClickNamesTheProgramAndVersionOnce()
+    {
+        m_form->show();
+        QString shown;
+        later(0, [&] {
+            QWidget *dialog = activeDialog();
+            QVERIFY(dialog);
+            for (const QLabel *l : dialog->findChildren<QLabel *>())
+                shown += l->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(m_form->control("lb_kopf"), Qt::LeftButton);
+        const QString version = ProgramName() + QStringLiteral(" Version ") + FileVersionText();
+        QVERIFY2(shown.startsWith(QStringLiteral("Hilfestellung\n") + version + QLatin1Char('\n')), qPrintable(shown));
+        QCOMPARE(shown.count(version), 1);
+        // The system summary follows the version: the credit line with its years, the system.
+        QVERIFY2(shown.contains(ProgramInfo::creditLineWithYear(QDate::currentDate()) + QStringLiteral("\nSystem: ")),
+            qPrintable(shown));
+        QVERIFY(shown.contains(ProgramInfo::homePage()));
     }
 
 private:

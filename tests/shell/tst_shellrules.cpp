@@ -66,6 +66,26 @@ private slots:
         QFETCH(QPoint, place);
         QCOMPARE(KeepOnDesktop(window, desktop), place);
     }
+
+    void highScoreColumnsShareTheRoomInTheFrame_data()
+    {
+        QTest::addColumn<int>("scoresNeed");
+        QTest::addColumn<int>("names");
+        QTest::addColumn<int>("scores");
+        // Names from x = 262, scores up to x = 364, 4 pixels apart: 102 pixels of room.
+        QTest::newRow("the heading \"Punkte:\" is the widest score line") << 37 << 61 << 37;
+        QTest::newRow("a wider score takes from the names") << 50 << 48 << 50;
+        QTest::newRow("scores as wide as the room leave nothing to the names") << 102 << 0 << 102;
+        QTest::newRow("scores wider than the room stop where the names begin") << 150 << 0 << 102;
+        QTest::newRow("no scores") << 0 << 98 << 0;
+    }
+    void highScoreColumnsShareTheRoomInTheFrame()
+    {
+        QFETCH(int, scoresNeed);
+        const HighScoreColumns columns = FitHighScoreColumns(262, 364, scoresNeed, 4);
+        QTEST(columns.names, "names");
+        QTEST(columns.scores, "scores");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShellRules)
