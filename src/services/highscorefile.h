@@ -17,6 +17,10 @@
 // entries saved by others meanwhile stay. Anything but Saved means the entry is not in
 // the file and the window tells the player; the load() that follows shows the file's
 // list as it is.
+//
+// A file in the list's place that is no readable list (too large, foreign bytes) shows
+// as an empty list, but a save does not overwrite it: it is first renamed beside the
+// new list, to "<list>.unlesbar" (or "<list>.unlesbar-2", ... when that name is taken).
 class HighScoreFile
 {
 public:
@@ -56,11 +60,16 @@ public:
     // place, NUL bytes in its text) empties the list; nothing is reported.
     void load(HighScoreList &list) const;
 
+    // The name a file that is no readable list is kept under when a save replaces it:
+    // the first of "<path>.unlesbar", "<path>.unlesbar-2", ... that does not exist yet.
+    static QString keptAsidePath(const QString &path);
+
     // Writes the list read afresh from the file with a new entry for score and name at
     // the place that list gives the score: equal scores go above, the old third drops
     // out. The name is trimmed; characters that Windows-1252 lacks become '?'. Waits a
     // few seconds at most for another program's lock; a lock left behind by a program
-    // that died is taken over.
+    // that died is taken over. A file that is no readable list is kept aside first
+    // (see above); when it cannot be, nothing is written.
     SaveResult save(int score, const QString &name) const;
 
 private:
