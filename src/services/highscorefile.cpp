@@ -3,13 +3,18 @@
 #include "services/codepage.h"
 #include "services/texttrim.h"
 #include "services/utility.h"
+#include "services/waits.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -113,6 +118,30 @@ HighScoreFile::SaveResult HighScoreFile::save(int score, const QString &name) co
     if (!keptAside.isEmpty())
         QFile::rename(keptAside, m_path);
     return SaveResult::Failed;
+}
+
+HighScoreFile::SaveResult HighScoreFile::saveWhileWindowsPaint(int score, const QString &name) const
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return save(score, name);
+
+    // The worker has copies of everything it uses; the result and the flag live in this
+    // frame, which stays until the worker has been joined.
+    SaveResult result = SaveResult::Failed;
+    std::atomic<bool> done = false;
+    std::thread worker([file = *this, score, name, &result, &done, dispatcher] {
+        result = file.save(score, name);
+        done.store(true, std::memory_order_release);
+        // The waiting thread may sleep until a message comes; this is its message.
+        dispatcher->wakeUp();
+    });
+    // However long it takes: a worker cannot be abandoned while it writes the file.
+    const auto finished = [&done] { return done.load(std::memory_order_acquire); };
+    while (!finished())
+        WaitUntil(finished, LockWaitMs, QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    worker.join();
+    return result;
 }
 
 QString bestenCaption(const HighScoreList &list)

@@ -72,6 +72,14 @@ public:
     // (see above); when it cannot be, nothing is written.
     SaveResult save(int score, const QString &name) const;
 
+    // save() on a worker thread, while the calling thread goes on handling window
+    // messages, so that the windows keep painting through the lock wait and the sync to
+    // disk (seconds at worst). User input and socket notifiers wait until it returns:
+    // no key or click can start a game meanwhile. This is a wait that runs the event
+    // loop (services/waits.h): afterwards touch only what outlives it. Without an event
+    // dispatcher on the calling thread it is save() itself.
+    SaveResult saveWhileWindowsPaint(int score, const QString &name) const;
+
 private:
     QString m_path;
     QString m_formerPath;

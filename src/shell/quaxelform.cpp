@@ -490,8 +490,10 @@ void TQuaxelForm::SpielAus()
     if (name.isEmpty())
         return;
     // The file may have changed since the list was shown (another Quaxel saved): the
-    // entry goes where the file's list has a place for it, if it still has one.
-    switch (m_highScoreFile.save(m_game.state().Score, name)) {
+    // entry goes where the file's list has a place for it, if it still has one. The
+    // window keeps painting while the save waits for another program's lock or for the
+    // disk; keys and clicks wait, and this window outlives the wait.
+    switch (m_highScoreFile.saveWhileWindowsPaint(m_game.state().Score, name)) {
     case HighScoreFile::SaveResult::Saved:
         break;
     case HighScoreFile::SaveResult::NoPlaceLeft:

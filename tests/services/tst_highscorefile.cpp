@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -407,6 +408,54 @@ private slots:
         QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
         QCOMPARE(f.loaded().name(1), QByteArray("Dora"));
         QVERIFY(!QFileInfo::exists(f.path + QStringLiteral(".lock")));
+    }
+
+    // The window's thread goes on handling its messages (timers, repaints) while the save
+    // waits for another program's lock, and gets the result once that program is done.
+    void aSaveWaitingForALockKeepsHandlingMessages()
+    {
+        Fixture f;
+        f.writePlain(FullList);
+        QLockFile other(f.path + QStringLiteral(".lock"));
+        QVERIFY(other.tryLock(0));
+        int ticks = 0;
+        int ticksWhileLocked = -1;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(20);
+        QTimer::singleShot(400, [&] {
+            ticksWhileLocked = ticks;
+            other.unlock();
+        });
+
+        QCOMPARE(f.file.saveWhileWindowsPaint(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
+
+        QVERIFY2(ticksWhileLocked >= 5, qPrintable(QString::number(ticksWhileLocked)));
+        QCOMPARE(ScrambleText(f.bytes()), QByteArray("400;Dora\r300;Anna\r200;Ben"));
+        QVERIFY(!QFileInfo::exists(f.path + QStringLiteral(".lock")));
+    }
+
+    void aSaveWhileWindowsPaintGivesTheResultsOfSave_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<HighScoreFile::SaveResult>("result");
+        QTest::newRow("saved") << FullList << 250 << QStringLiteral("Dora") << HighScoreFile::SaveResult::Saved;
+        QTest::newRow("no place left") << FullList << 50 << QStringLiteral("Dora")
+                                       << HighScoreFile::SaveResult::NoPlaceLeft;
+        QTest::newRow("blank name") << FullList << 250 << QStringLiteral(" ") << HighScoreFile::SaveResult::Failed;
+    }
+    void aSaveWhileWindowsPaintGivesTheResultsOfSave()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(int, score);
+        QFETCH(QString, name);
+        QFETCH(HighScoreFile::SaveResult, result);
+        Fixture f;
+        f.writePlain(plain);
+        QCOMPARE(f.file.saveWhileWindowsPaint(score, name), result);
+        QCOMPARE(f.loaded().name(2) == "Dora", result == HighScoreFile::SaveResult::Saved);
     }
 
     void aLockLeftByAProgramThatDiedIsTakenOver()

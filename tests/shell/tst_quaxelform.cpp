@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
@@ -677,6 +678,51 @@ private slots:
         // The labels show the file's list as it is.
         QCOMPARE(m_form->highScores().value(1), best);
         QVERIFY(!m_form->caption("lb_bester").contains(QStringLiteral("Ben")));
+    }
+
+    // Another Quaxel holds the list's lock: the entry waits for it, and the window
+    // repaints meanwhile instead of freezing.
+    void theWindowPaintsWhileTheEntryWaitsForAnotherProgramsLock()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QLockFile other(m_dir.filePath("Quaxel.HSC.lock"));
+        QVERIFY(other.tryLock(0));
+        qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(QStringLiteral("120"));
+        m_form->game().state().Score = 120;
+        PaintCounter counter;
+        m_form->installEventFilter(&counter);
+
+        int paintsWhileLocked = -1;
+        bool noticeShown = false;
+        std::function<void()> answer = [&] {
+            QWidget *dialog = activeDialog();
+            if (!dialog) {
+                later(50, answer);
+                return;
+            }
+            typeText(dialog->findChild<QLineEdit *>(), QStringLiteral("Ben"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+            // Now the save waits for the lock.
+            later(300, [&] {
+                const int before = counter.paints;
+                m_form->update();
+                later(300, [&, before] {
+                    paintsWhileLocked = counter.paints - before;
+                    // A save that held the window would have given up by now and told so.
+                    if (QWidget *notice = activeDialog()) {
+                        noticeShown = true;
+                        QTest::keyClick(notice, Qt::Key_Return);
+                    }
+                    other.unlock();
+                });
+            });
+        };
+        later(0, answer);
+        m_form->SpielAus();
+        QVERIFY(!noticeShown);
+        QVERIFY2(paintsWhileLocked > 0, qPrintable(QString::number(paintsWhileLocked)));
+        QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nBen\r\n\r\n"));
     }
 
     void mailButtonWithoutAGameHandsTheAuthorsMailToXdgEmail()
