@@ -315,19 +315,24 @@ bool TQuaxelForm::event(QEvent *e)
         // Until its first activation fades it in, the window stays transparent: the
         // window system may paint it before it tells of the activation, and it would
         // flash up once before the fade (measured under xcompmgr: every second start).
-        // Should no activation come (a window manager may refuse it), it shows all the same.
+        // Should no activation come (a window manager may refuse it), it shows all the same,
+        // and for good: a later first activation must not fade a window in that the
+        // player sees already.
         if (!m_fadedIn) {
             setWindowOpacity(0);
             QTimer::singleShot(ActivationGraceMs, this, [this] {
-                if (!m_fadedIn)
+                if (!m_fadedIn) {
+                    m_fadedIn = true;
                     setWindowOpacity(1);
+                }
             });
         }
         break;
     case QEvent::WindowActivate:
+        // Nothing here touches the cursor: the window sets none before it is shown, and
+        // restoring one would take away another's (a wait cursor, the drag's).
         if (!m_fadedIn) {
             m_fadedIn = true;
-            QGuiApplication::restoreOverrideCursor();
             FadeWindow(this, true, 5, 255);
         }
         break;

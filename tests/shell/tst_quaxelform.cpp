@@ -8,6 +8,7 @@
 #include "dialogs/fonts.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/statictext.h"
+#include "services/cursorguard.h"
 #include "services/highscorefile.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -116,6 +118,49 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QCOMPARE(m_form->windowOpacity(), 0.0);
         QTRY_COMPARE_WITH_TIMEOUT(m_form->windowOpacity(), 1.0, 5000);
+    }
+
+    // Shown opaque after the wait for an activation, the window is on screen for good:
+    // an activation that comes later does not fade it in again from nearly transparent.
+    void aWindowShownWithoutActivationIsNotFadedInByALaterOne()
+    {
+        ActivationGate refused;
+        m_form->installEventFilter(&refused);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->windowOpacity(), 1.0, 5000);
+        QList<qreal> opacities;
+        connect(m_form->windowHandle(), &QWindow::opacityChanged, this, [&](qreal o) { opacities << o; });
+
+        m_form->removeEventFilter(&refused);
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+        QCOMPARE(opacities, QList<qreal>());
+        QCOMPARE(m_form->windowOpacity(), 1.0);
+    }
+
+    // The first activation fades the window in and leaves alone whatever cursor another
+    // part of the program shows meanwhile.
+    void theFirstActivationKeepsTheCursorItFinds_data()
+    {
+        QTest::addColumn<Qt::CursorShape>("shape");
+        QTest::newRow("wait cursor") << Qt::WaitCursor;
+        QTest::newRow("drag cursor") << Qt::SizeAllCursor;
+    }
+    void theFirstActivationKeepsTheCursorItFinds()
+    {
+        QFETCH(Qt::CursorShape, shape);
+        const CursorGuard shown(shape);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QCOMPARE(m_form->windowOpacity(), 1.0);
+
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), shape);
     }
 
     void controlsStandWhereTheLayoutPutsThem_data()
