@@ -40,6 +40,17 @@ bool readList(const QString &path, HighScoreList &list)
     return foreign || (!TrimmedText(plain).isEmpty() && list == HighScoreList());
 }
 
+// The name a file that is no readable list is kept under when a save replaces it: the
+// first of "<path>.unlesbar", "<path>.unlesbar-2", ... that is free.
+QString keptAsidePath(const QString &path)
+{
+    const QString kept = path + QStringLiteral(".unlesbar");
+    QString candidate = kept;
+    for (int n = 2; QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = kept + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
 } // namespace
 
 HighScoreFile HighScoreFile::forProgram()
@@ -71,15 +82,6 @@ void HighScoreFile::load(HighScoreList &list) const
 {
     const QString &source = m_formerPath.isEmpty() || QFileInfo::exists(m_path) ? m_path : m_formerPath;
     readList(source, list);
-}
-
-QString HighScoreFile::keptAsidePath(const QString &path)
-{
-    const QString kept = path + QStringLiteral(".unlesbar");
-    QString candidate = kept;
-    for (int n = 2; QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = kept + QLatin1Char('-') + QString::number(n);
-    return candidate;
 }
 
 HighScoreFile::SaveResult HighScoreFile::save(int score, const QString &name) const

@@ -8,8 +8,9 @@
 // scrambled, followed by "\r\n", in Windows-1252.
 //
 // The main window keeps one HighScoreFile (forProgram()) next to its HighScoreList:
-// load() when the window is created and after every save(); save() when a finished
-// game has earned a place in the list the window shows and the player entered a name.
+// load() when the window is created and after every save; saveWhileWindowsPaint() when
+// a finished game has earned a place in the list the window shows and the player
+// entered a name.
 //
 // Several programs may share the file (a second start, two users of one writable
 // folder). save() therefore takes a lock file beside the list ("<list>.lock"), reads
@@ -30,7 +31,8 @@ public:
         // another program saved better entries since the window's list was read.
         NoPlaceLeft,
         // Nothing written: a blank name, the lock was held elsewhere or could not be
-        // made, or the file could not be replaced (full disk, no permission).
+        // made, an unreadable file could not be moved aside, or the file could not be
+        // replaced (full disk, no permission).
         Failed,
     };
 
@@ -59,10 +61,6 @@ public:
     // Reads the list. A missing, unreadable, oversized or foreign file (a folder in its
     // place, NUL bytes in its text) empties the list; nothing is reported.
     void load(HighScoreList &list) const;
-
-    // The name a file that is no readable list is kept under when a save replaces it:
-    // the first of "<path>.unlesbar", "<path>.unlesbar-2", ... that does not exist yet.
-    static QString keptAsidePath(const QString &path);
 
     // Writes the list read afresh from the file with a new entry for score and name at
     // the place that list gives the score: equal scores go above, the old third drops
