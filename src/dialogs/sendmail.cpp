@@ -2,6 +2,7 @@
 
 #include "dialogs/dialogcalls.h"
 #include "services/cursorguard.h"
+#include "services/mailrequest.h"
 #include "services/mailweb.h"
 
 int SendMailViaClient(QWidget *owner, const QStringList &fields, bool show)
@@ -9,10 +10,21 @@ int SendMailViaClient(QWidget *owner, const QStringList &fields, bool show)
     Q_UNUSED(owner)
     Q_UNUSED(show)
     const MailHandOver handOver = HandMailToMailProgram(fields);
+    if (!handOver.noMailProgram && handOver.result == 0)
+        return 0;
+    // The caller shows the wait cursor; the notice gets the normal one.
+    const CursorGuard normal(Qt::ArrowCursor);
     if (handOver.noMailProgram) {
-        // The caller shows the wait cursor; the notice gets the normal one.
-        const CursorGuard normal(Qt::ArrowCursor);
         InfoMessage(QStringLiteral("Es kann keine E-Mail gesendet werden, da kein E-Mail Client installiert ist."));
+        return handOver.result;
     }
+    // xdg-email failed otherwise (a mail program that refused the mail, an attachment
+    // that is gone, a broken xdg-email): the mail has not reached anybody, so the
+    // player is told, and where to write instead.
+    QString notice = QStringLiteral("Die E-Mail konnte nicht an das E-Mail-Programm übergeben werden.");
+    const QString to = MailFieldValue(fields, QStringLiteral("to")).trimmed();
+    if (!to.isEmpty())
+        notice += QStringLiteral("\r\nSchreiben Sie bitte direkt an %1.").arg(to);
+    InfoMessage(notice);
     return handOver.result;
 }

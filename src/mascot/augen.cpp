@@ -102,7 +102,6 @@ TCustomAugen::TCustomAugen(QWidget *parent)
 {
     resize(NewControlSize);
     m_geometry = EyeGeometryFor(size());
-    m_pollTimer.start(PollIntervalMs, this);
 }
 
 void TCustomAugen::setCursorSource(CursorSource source)
@@ -117,13 +116,22 @@ QSize TCustomAugen::sizeHint() const
 
 void TCustomAugen::setActive(bool active)
 {
-    if (active == m_pollTimer.isActive())
+    if (active == m_active)
         return;
-    if (active)
+    m_active = active;
+    updatePolling();
+    invalidateEyes();
+}
+
+void TCustomAugen::updatePolling()
+{
+    const bool poll = m_active && m_shown;
+    if (poll == m_pollTimer.isActive())
+        return;
+    if (poll)
         m_pollTimer.start(PollIntervalMs, this);
     else
         m_pollTimer.stop();
-    invalidateEyes();
 }
 
 void TCustomAugen::setEyeColor(quint32 color)
@@ -203,6 +211,15 @@ void TCustomAugen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_lastPupils.reset();
+    m_shown = true;
+    updatePolling();
+}
+
+void TCustomAugen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_shown = false;
+    updatePolling();
 }
 
 void TCustomAugen::timerEvent(QTimerEvent *event)

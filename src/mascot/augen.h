@@ -47,7 +47,9 @@ QPoint PupilPosition(const EyeGeometry &geometry, QPoint clientOrigin, int eye, 
 // for the last pupils drawn, the tick does nothing; otherwise it aims both pupils anew
 // and repaints. A change of size or setting (and showing the control) takes the pupils
 // away and repaints; the next tick brings them back, pointer moved or not. Inactive,
-// nothing is polled and the eyes show no pupils.
+// nothing is polled and the eyes show no pupils. Nor is anything polled while the eyes
+// cannot be seen: before they are first shown, while they or their window are hidden,
+// and while the window is minimised; showing them again starts the poll anew.
 //
 // The control is never taller than wide: a height above the width is cut to the width
 // when the control takes on its new size (at once when shown, else when shown).
@@ -72,8 +74,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    // Whether the pointer is followed (the poll runs).
-    bool active() const { return m_pollTimer.isActive(); }
+    // Whether the pointer is followed (the poll runs while the eyes can be seen).
+    bool active() const { return m_active; }
     void setActive(bool active);
     // Colour values, 0x00BBGGRR as everywhere in the program.
     quint32 eyeColor() const { return m_eyeColor; }
@@ -87,13 +89,21 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // Runs the poll exactly while the eyes are active and can be seen.
+    void updatePolling();
+
     // Takes the pupils away, takes the geometry from the current size and repaints.
     void invalidateEyes();
 
     QBasicTimer m_pollTimer;
+    bool m_active = true;
+    // Between a show event and the next hide event, spontaneous ones included: Qt sends
+    // those to every shown child when the window is minimised and restored.
+    bool m_shown = false;
     CursorSource m_cursorSource;
     quint32 m_eyeColor = 0xFFFFFF;
     quint32 m_pupilColor = 0;

@@ -3,12 +3,18 @@
 #include "services/codepage.h"
 #include "services/texttrim.h"
 #include "services/utility.h"
+#include "services/waits.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -18,6 +24,32 @@ constexpr int StaleLockMs = 10'000;
 // How long the player waits at most for another program's save; then this entry is lost
 // and the player is told.
 constexpr int LockWaitMs = 3'000;
+
+// Reads the list at path into list. True when a file lies there that is no list of
+// ours: unreadable, too large, NUL bytes in its text (save() never writes one, names
+// are cleaned of control characters), or text without a single entry (save() always
+// writes one). A missing or blank file is an empty list, not a foreign one.
+bool readList(const QString &path, HighScoreList &list)
+{
+    const std::optional<QByteArray> content = ReadTextFile(path);
+    QByteArray plain = content ? ScrambleText(*content) : QByteArray();
+    const bool foreign = !content || plain.contains('\0');
+    if (foreign)
+        plain.clear();
+    list.loadPlainText(plain);
+    return foreign || (!TrimmedText(plain).isEmpty() && list == HighScoreList());
+}
+
+// The name a file that is no readable list is kept under when a save replaces it: the
+// first of "<path>.unlesbar", "<path>.unlesbar-2", ... that is free.
+QString keptAsidePath(const QString &path)
+{
+    const QString kept = path + QStringLiteral(".unlesbar");
+    QString candidate = kept;
+    for (int n = 2; QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = kept + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
 
 } // namespace
 
@@ -49,13 +81,7 @@ QString HighScoreFile::chooseFolder(const QString &programFolder, const QString 
 void HighScoreFile::load(HighScoreList &list) const
 {
     const QString &source = m_formerPath.isEmpty() || QFileInfo::exists(m_path) ? m_path : m_formerPath;
-    const std::optional<QByteArray> content = ReadTextFile(source);
-    QByteArray plain = content ? ScrambleText(*content) : QByteArray();
-    // save() never writes a NUL (names are cleaned of control characters), so a NUL
-    // means the file is not a list of ours.
-    if (plain.contains('\0'))
-        plain.clear();
-    list.loadPlainText(plain);
+    readList(source, list);
 }
 
 HighScoreFile::SaveResult HighScoreFile::save(int score, const QString &name) const
@@ -72,12 +98,52 @@ HighScoreFile::SaveResult HighScoreFile::save(int score, const QString &name) co
         return SaveResult::Failed;
 
     HighScoreList current;
-    load(current);
+    const bool inPlace = m_formerPath.isEmpty() || QFileInfo::exists(m_path);
+    const bool foreign = readList(inPlace ? m_path : m_formerPath, current);
     const int place = current.placeFor(score);
     if (place == HighScoreList::NoPlace)
         return SaveResult::NoPlaceLeft;
     const QByteArray plain = current.plainTextWithNewRecord(score, name8Bit, place);
-    return WriteTextFile(m_path, ScrambleText(plain)) ? SaveResult::Saved : SaveResult::Failed;
+
+    // Whatever lies in the list's place and cannot be read may be somebody's list all the
+    // same (a damaged one, one of a later version): it is moved aside, never overwritten.
+    // A folder in the place stays where it is; writing fails there anyway.
+    QString keptAside;
+    if (inPlace && foreign && QFileInfo(m_path).isFile()) {
+        keptAside = keptAsidePath(m_path);
+        if (!QFile::rename(m_path, keptAside))
+            return SaveResult::Failed;
+    }
+    if (WriteTextFile(m_path, ScrambleText(plain)))
+        return SaveResult::Saved;
+    // Nothing was written: the old file goes back to its place.
+    if (!keptAside.isEmpty())
+        QFile::rename(keptAside, m_path);
+    return SaveResult::Failed;
+}
+
+HighScoreFile::SaveResult HighScoreFile::saveWhileWindowsPaint(int score, const QString &name) const
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return save(score, name);
+
+    // The worker has copies of everything it uses; the result and the flag live in this
+    // frame, which stays until the worker has been joined.
+    SaveResult result = SaveResult::Failed;
+    std::atomic<bool> done = false;
+    std::thread worker([file = *this, score, name, &result, &done, dispatcher] {
+        result = file.save(score, name);
+        done.store(true, std::memory_order_release);
+        // The waiting thread may sleep until a message comes; this is its message.
+        dispatcher->wakeUp();
+    });
+    // However long it takes: a worker cannot be abandoned while it writes the file.
+    const auto finished = [&done] { return done.load(std::memory_order_acquire); };
+    while (!finished())
+        WaitUntil(finished, LockWaitMs, QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    worker.join();
+    return result;
 }
 
 QString bestenCaption(const HighScoreList &list)

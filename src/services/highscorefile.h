@@ -8,8 +8,9 @@
 // scrambled, followed by "\r\n", in Windows-1252.
 //
 // The main window keeps one HighScoreFile (forProgram()) next to its HighScoreList:
-// load() when the window is created and after every save(); save() when a finished
-// game has earned a place in the list the window shows and the player entered a name.
+// load() when the window is created and after every save; saveWhileWindowsPaint() when
+// a finished game has earned a place in the list the window shows and the player
+// entered a name.
 //
 // Several programs may share the file (a second start, two users of one writable
 // folder). save() therefore takes a lock file beside the list ("<list>.lock"), reads
@@ -17,6 +18,10 @@
 // entries saved by others meanwhile stay. Anything but Saved means the entry is not in
 // the file and the window tells the player; the load() that follows shows the file's
 // list as it is.
+//
+// A file in the list's place that is no readable list (too large, foreign bytes) shows
+// as an empty list, but a save does not overwrite it: it is first renamed beside the
+// new list, to "<list>.unlesbar" (or "<list>.unlesbar-2", ... when that name is taken).
 class HighScoreFile
 {
 public:
@@ -26,7 +31,8 @@ public:
         // another program saved better entries since the window's list was read.
         NoPlaceLeft,
         // Nothing written: a blank name, the lock was held elsewhere or could not be
-        // made, or the file could not be replaced (full disk, no permission).
+        // made, an unreadable file could not be moved aside, or the file could not be
+        // replaced (full disk, no permission).
         Failed,
     };
 
@@ -60,8 +66,17 @@ public:
     // the place that list gives the score: equal scores go above, the old third drops
     // out. The name is trimmed; characters that Windows-1252 lacks become '?'. Waits a
     // few seconds at most for another program's lock; a lock left behind by a program
-    // that died is taken over.
+    // that died is taken over. A file that is no readable list is kept aside first
+    // (see above); when it cannot be, nothing is written.
     SaveResult save(int score, const QString &name) const;
+
+    // save() on a worker thread, while the calling thread goes on handling window
+    // messages, so that the windows keep painting through the lock wait and the sync to
+    // disk (seconds at worst). User input and socket notifiers wait until it returns:
+    // no key or click can start a game meanwhile. This is a wait that runs the event
+    // loop (services/waits.h): afterwards touch only what outlives it. Without an event
+    // dispatcher on the calling thread it is save() itself.
+    SaveResult saveWhileWindowsPaint(int score, const QString &name) const;
 
 private:
     QString m_path;

@@ -314,19 +314,24 @@ bool TQuaxelForm::event(QEvent *e)
         // Until its first activation fades it in, the window stays transparent: the
         // window system may paint it before it tells of the activation, and it would
         // flash up once before the fade (measured under xcompmgr: every second start).
-        // Should no activation come (a window manager may refuse it), it shows all the same.
+        // Should no activation come (a window manager may refuse it), it shows all the same,
+        // and for good: a later first activation must not fade a window in that the
+        // player sees already.
         if (!m_fadedIn) {
             setWindowOpacity(0);
             QTimer::singleShot(ActivationGraceMs, this, [this] {
-                if (!m_fadedIn)
+                if (!m_fadedIn) {
+                    m_fadedIn = true;
                     setWindowOpacity(1);
+                }
             });
         }
         break;
     case QEvent::WindowActivate:
+        // Nothing here touches the cursor: the window sets none before it is shown, and
+        // restoring one would take away another's (a wait cursor, the drag's).
         if (!m_fadedIn) {
             m_fadedIn = true;
-            QGuiApplication::restoreOverrideCursor();
             FadeWindow(this, true, 5, 255);
         }
         break;
@@ -503,8 +508,10 @@ void TQuaxelForm::SpielAus()
     if (name.isEmpty())
         return;
     // The file may have changed since the list was shown (another Quaxel saved): the
-    // entry goes where the file's list has a place for it, if it still has one.
-    switch (m_highScoreFile.save(m_game.state().Score, name)) {
+    // entry goes where the file's list has a place for it, if it still has one. The
+    // window keeps painting while the save waits for another program's lock or for the
+    // disk; keys and clicks wait, and this window outlives the wait.
+    switch (m_highScoreFile.saveWhileWindowsPaint(m_game.state().Score, name)) {
     case HighScoreFile::SaveResult::Saved:
         break;
     case HighScoreFile::SaveResult::NoPlaceLeft:

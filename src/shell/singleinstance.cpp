@@ -1,11 +1,16 @@
 #include "singleinstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QSysInfo>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -13,12 +18,41 @@ namespace {
 // What a later start sends, a line of its own.
 const QByteArray ComeForward = QByteArrayLiteral("raise\n");
 
-QString InstanceFolder(const QString &folder)
+// Whether path is a folder of this user's that nobody else can reach, made (mode 0700)
+// if it does not exist. In a folder that others may write to (the shared temporary
+// folder) anybody could plant a lock of another user's under our name, which this user
+// could neither take over nor remove: every start would end silently.
+bool IsOwnPrivateFolder(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info;
+    // lstat: a link planted in the folder's place is not followed.
+    return ::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The folder for the lock and the socket: the given one, else the user's runtime folder
+// (private to the user by its rules), else a private folder of the user's own in the
+// temporary folder, else one in the user's cache folder. Empty when none can be had.
+QString InstanceFolder(const QString &folder, const QString &own)
 {
     if (!folder.isEmpty())
         return folder;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    if (!runtime.isEmpty())
+        return runtime;
+    const QString temporary = QDir(QDir::tempPath()).filePath(own);
+    if (IsOwnPrivateFolder(temporary))
+        return temporary;
+    // The cache may lie in a home folder that several machines share; the machine's
+    // name keeps their instances apart.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache))
+        return {};
+    const QString cached = QDir(cache).filePath(own + QLatin1Char('-') + QSysInfo::machineHostName());
+    return IsOwnPrivateFolder(cached) ? cached : QString();
 }
 
 } // namespace
@@ -26,9 +60,15 @@ QString InstanceFolder(const QString &folder)
 SingleInstance::SingleInstance(const QString &name, const QString &folder, QObject *parent)
     : QObject(parent)
 {
-    const QDir dir(InstanceFolder(folder));
-    // The temporary folder is shared by all users: the user's number keeps them apart.
+    // The user's number keeps users apart should a given folder be a shared one.
     const QString own = name + QLatin1Char('-') + QString::number(::getuid());
+    const QString instanceFolder = InstanceFolder(folder, own);
+    if (instanceFolder.isEmpty()) {
+        // Nowhere to keep a lock: the program runs all the same.
+        m_first = true;
+        return;
+    }
+    const QDir dir(instanceFolder);
     m_lockPath = dir.filePath(own + QStringLiteral(".lock"));
     m_serverPath = dir.filePath(own + QStringLiteral(".socket"));
 

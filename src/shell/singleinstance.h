@@ -20,8 +20,11 @@ class SingleInstance : public QObject
     Q_OBJECT
 
 public:
-    // name: the lock's and the socket's name ("TQuaxelForm"); folder: where both lie,
-    // the user's runtime folder when empty (the temporary folder when there is none).
+    // name: the lock's and the socket's name ("TQuaxelForm"); folder: where both lie.
+    // When empty, a folder only this user can reach: the runtime folder; without one a
+    // folder "<name>-<user's number>" of the user's own (mode 0700) in the temporary
+    // folder; should that name be taken by anything else, a folder of that name and the
+    // machine's in the user's cache folder.
     explicit SingleInstance(const QString &name, const QString &folder = QString(), QObject *parent = nullptr);
     ~SingleInstance() override;
     Q_DISABLE_COPY(SingleInstance)

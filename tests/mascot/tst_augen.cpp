@@ -107,6 +107,21 @@ struct Picture
 
 using Setting = std::function<void(TAugen &)>;
 
+// Counts the timer events that reach the object it filters: each one woke the program.
+class TimerCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setting)
@@ -401,6 +416,52 @@ private slots:
         QCOMPARE(bird.eyes->active(), true);
         QVERIFY(bird.waitForPupils());
         QCOMPARE(*bird.eyes->LastPupils(), bird.expectedPupils());
+    }
+
+    // Eyes nobody can see do not wake the program ten times a second; shown again, they
+    // follow the pointer with the next tick.
+    void eyesThatCannotBeSeenDoNotPoll_data()
+    {
+        QTest::addColumn<Setting>("putAway");
+        QTest::addColumn<Setting>("bringBack");
+        QTest::newRow("window hidden") << Setting([](TAugen &e) { e.window()->hide(); })
+                                       << Setting([](TAugen &e) { e.window()->show(); });
+        QTest::newRow("eyes hidden") << Setting([](TAugen &e) { e.hide(); }) << Setting([](TAugen &e) { e.show(); });
+        QTest::newRow("window minimised") << Setting([](TAugen &e) { e.window()->showMinimized(); })
+                                          << Setting([](TAugen &e) { e.window()->showNormal(); });
+    }
+    void eyesThatCannotBeSeenDoNotPoll()
+    {
+        QFETCH(Setting, putAway);
+        QFETCH(Setting, bringBack);
+        BirdWindow bird;
+        QVERIFY(bird.showWithPupils());
+        TimerCounter ticks;
+        bird.eyes->installEventFilter(&ticks);
+        QTRY_VERIFY(ticks.count > 0);
+
+        putAway(*bird.eyes);
+        QCoreApplication::processEvents();
+        ticks.count = 0;
+        QTest::qWait(350);
+        QCOMPARE(ticks.count, 0);
+        QVERIFY(bird.eyes->active());
+
+        bringBack(*bird.eyes);
+        QVERIFY(QTest::qWaitForWindowExposed(&bird.window));
+        bird.pointer += QPoint(3, 2);
+        QTRY_VERIFY(ticks.count > 0);
+        QVERIFY(bird.waitForPupils());
+        QCOMPARE(*bird.eyes->LastPupils(), bird.expectedPupils());
+    }
+
+    void eyesNeverShownDoNotPoll()
+    {
+        TAugen eyes;
+        TimerCounter ticks;
+        eyes.installEventFilter(&ticks);
+        QTest::qWait(350);
+        QCOMPARE(ticks.count, 0);
     }
 
     void aChangedSettingRepaintsWithoutPupilsUntilTheNextTick_data()

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -206,6 +207,93 @@ private slots:
         QCOMPARE(f.loaded(), HighScoreList());
     }
 
+    // A file in the list's place that shows as an empty list is somebody's list all the
+    // same: the next save keeps it, byte for byte, beside the new list.
+    void aSaveKeepsAFileThatIsNoReadableList_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("padTo");
+        QTest::addColumn<bool>("kept");
+
+        QTest::newRow("over the size limit") << ScrambleText(FullList) + "\r\n" << qint64(100) * 1024 * 1024 << true;
+        QTest::newRow("NUL inside a name") << ScrambleText(QByteArray("300;An\0na\r0;\r0;", 16)) << qint64(0) << true;
+        QTest::newRow("control and NUL bytes")
+            << QByteArray("\x01Keine\0Liste;\x7f\x02 3;4\0", 20) << qint64(0) << true;
+        QTest::newRow("text that is no list")
+            << QByteArray("Das ist keine Bestenliste;\r\n12;34\r\n") << qint64(0) << true;
+        // Nothing in them to lose: replaced without a copy.
+        QTest::newRow("empty file") << QByteArray() << qint64(0) << false;
+        QTest::newRow("only line breaks") << QByteArray("\r\n\r\n") << qint64(0) << false;
+    }
+    void aSaveKeepsAFileThatIsNoReadableList()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, padTo);
+        QFETCH(bool, kept);
+        Fixture f;
+        QFile out(f.path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(content), content.size());
+        if (padTo > 0)
+            QVERIFY(out.resize(padTo));
+        out.close();
+        const QByteArray before = f.bytes();
+        QCOMPARE(f.loaded(), HighScoreList());
+
+        QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
+
+        QCOMPARE(ScrambleText(f.bytes()), QByteArray("400;Dora\r0;\r0;"));
+        const QString aside = f.path + QStringLiteral(".unlesbar");
+        QCOMPARE(QFileInfo::exists(aside), kept);
+        if (kept) {
+            QFile old(aside);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.size(), qMax(padTo, qint64(content.size())));
+            QCOMPARE(old.read(before.size()), before);
+        }
+        // Only the new list and what was kept: no lock, no half-written file.
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kept ? 2 : 1);
+    }
+
+    void filesKeptEarlierAreNotOverwritten()
+    {
+        Fixture f;
+        const QByteArray foreign("\0fremd", 6);
+        QVERIFY(WriteTextFile(f.path + QStringLiteral(".unlesbar"), "erste"));
+        QVERIFY(WriteTextFile(f.path + QStringLiteral(".unlesbar-2"), "zweite"));
+        QVERIFY(WriteTextFile(f.path, foreign));
+
+        QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
+
+        QCOMPARE(ReadTextFile(f.path + QStringLiteral(".unlesbar")), QByteArray("erste\r\n"));
+        QCOMPARE(ReadTextFile(f.path + QStringLiteral(".unlesbar-2")), QByteArray("zweite\r\n"));
+        QCOMPARE(ReadTextFile(f.path + QStringLiteral(".unlesbar-3")), foreign + "\r\n");
+        QCOMPARE(f.loaded().name(1), QByteArray("Dora"));
+    }
+
+    // When the new list cannot be written, the unreadable file stays where it was.
+    void aFailedSaveLeavesTheUnreadableFileInPlace()
+    {
+        if (!PrivateMounts::inChild())
+            return PrivateMounts::runChild();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        PrivateMounts::Tmpfs disk(dir.path(), "size=64k");
+        if (!disk.isMounted())
+            QSKIP("cannot mount a tmpfs in the private mount namespace");
+        const HighScoreFile file(dir.filePath(QStringLiteral("Quaxel.HSC")));
+        const QByteArray foreign("\0fremd", 6);
+        QVERIFY(WriteTextFile(file.path(), foreign));
+        PrivateMounts::fill(dir.filePath(QStringLiteral("füllung")), 1);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Failed);
+
+        QCOMPARE(ReadTextFile(file.path()), foreign + "\r\n");
+        QVERIFY(!QFileInfo::exists(file.path() + QStringLiteral(".unlesbar")));
+    }
+
     void folderInPlaceOfTheFileGivesEmptyList()
     {
         Fixture f;
@@ -320,6 +408,54 @@ private slots:
         QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
         QCOMPARE(f.loaded().name(1), QByteArray("Dora"));
         QVERIFY(!QFileInfo::exists(f.path + QStringLiteral(".lock")));
+    }
+
+    // The window's thread goes on handling its messages (timers, repaints) while the save
+    // waits for another program's lock, and gets the result once that program is done.
+    void aSaveWaitingForALockKeepsHandlingMessages()
+    {
+        Fixture f;
+        f.writePlain(FullList);
+        QLockFile other(f.path + QStringLiteral(".lock"));
+        QVERIFY(other.tryLock(0));
+        int ticks = 0;
+        int ticksWhileLocked = -1;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(20);
+        QTimer::singleShot(400, [&] {
+            ticksWhileLocked = ticks;
+            other.unlock();
+        });
+
+        QCOMPARE(f.file.saveWhileWindowsPaint(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
+
+        QVERIFY2(ticksWhileLocked >= 5, qPrintable(QString::number(ticksWhileLocked)));
+        QCOMPARE(ScrambleText(f.bytes()), QByteArray("400;Dora\r300;Anna\r200;Ben"));
+        QVERIFY(!QFileInfo::exists(f.path + QStringLiteral(".lock")));
+    }
+
+    void aSaveWhileWindowsPaintGivesTheResultsOfSave_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<HighScoreFile::SaveResult>("result");
+        QTest::newRow("saved") << FullList << 250 << QStringLiteral("Dora") << HighScoreFile::SaveResult::Saved;
+        QTest::newRow("no place left") << FullList << 50 << QStringLiteral("Dora")
+                                       << HighScoreFile::SaveResult::NoPlaceLeft;
+        QTest::newRow("blank name") << FullList << 250 << QStringLiteral(" ") << HighScoreFile::SaveResult::Failed;
+    }
+    void aSaveWhileWindowsPaintGivesTheResultsOfSave()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(int, score);
+        QFETCH(QString, name);
+        QFETCH(HighScoreFile::SaveResult, result);
+        Fixture f;
+        f.writePlain(plain);
+        QCOMPARE(f.file.saveWhileWindowsPaint(score, name), result);
+        QCOMPARE(f.loaded().name(2) == "Dora", result == HighScoreFile::SaveResult::Saved);
     }
 
     void aLockLeftByAProgramThatDiedIsTakenOver()

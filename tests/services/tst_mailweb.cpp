@@ -93,7 +93,8 @@ private slots:
         QVERIFY(writeFile(handler,
             "#!/bin/sh\n"
             "printf '%s\\n' \"$@\" >> \"$QUAXEL_TEST_RECEIVED\"\n"
-            "[ -z \"$QUAXEL_TEST_HANDLER_SLEEP\" ] || sleep \"$QUAXEL_TEST_HANDLER_SLEEP\"\n"));
+            "[ -z \"$QUAXEL_TEST_HANDLER_SLEEP\" ] || sleep \"$QUAXEL_TEST_HANDLER_SLEEP\"\n"
+            "exit \"${QUAXEL_TEST_HANDLER_EXIT:-0}\"\n"));
         QVERIFY(QFile::setPermissions(handler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(writeFile(m_dir.filePath("data/applications/quaxel-test-handler.desktop"),
             "[Desktop Entry]\nType=Application\nName=Test\nExec=" + handler.toUtf8()
@@ -165,13 +166,65 @@ private slots:
         QCOMPARE(readReceived(), address + QLatin1Char('\n'));
     }
 
-    void failureOfTheHandOverIsOnlyItsResult()
+    // Every failure of the hand-over but "no mail program" (told below): the player
+    // learns that the mail went nowhere, and where to write instead.
+    void aFailedHandOverIsTold_data()
     {
-        // xdg-email refuses a missing attachment with its exit code 2; no notice.
-        const QStringList fields { "to=a@example.org", "attachment0=" + m_dir.filePath("fehlt.txt") };
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QByteArray>("xdgEmail");
+        QTest::addColumn<QByteArray>("handlerExit");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("writeTo");
+
+        const QStringList mail { "to=a@example.org" };
+        const QString writeTo = QStringLiteral("Schreiben Sie bitte direkt an a@example.org.");
+        // Arguments it does not take: a syntax error (1).
+        QTest::newRow("xdg-email refuses its arguments")
+            << mail << QByteArray("exit 1") << QByteArray() << 1 << writeTo;
+        QTest::newRow("an attachment is gone") << QStringList { "to=a@example.org", "attachment0=%DIR%/fehlt.txt" }
+                                               << QByteArray() << QByteArray() << 2 << writeTo;
+        // The mail program that xdg-email starts ends with an error: "action failed" (4).
+        QTest::newRow("the mail program fails") << mail << QByteArray() << QByteArray("1") << 4 << writeTo;
+        QTest::newRow("xdg-email crashes") << mail << QByteArray("kill -SEGV $$") << QByteArray() << -1 << writeTo;
+        QTest::newRow("without a recipient")
+            << QStringList { "subject=Hallo" } << QByteArray("exit 4") << QByteArray() << 4 << QString();
+    }
+    void aFailedHandOverIsTold()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QByteArray, xdgEmail);
+        QFETCH(QByteArray, handlerExit);
+        QFETCH(int, code);
+        QFETCH(QString, writeTo);
+        fields.replaceInStrings(QStringLiteral("%DIR%"), m_dir.path());
+        const QString bin = m_dir.filePath("fakebin");
+        if (!xdgEmail.isEmpty()) {
+            QVERIFY(QDir().mkpath(bin));
+            QVERIFY(writeFile(bin + "/xdg-email", "#!/bin/sh\n" + xdgEmail + "\n"));
+            QVERIFY(QFile::setPermissions(bin + "/xdg-email", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const EnvironmentValue path(
+            "PATH", xdgEmail.isEmpty() ? qgetenv("PATH") : bin.toUtf8() + ':' + qgetenv("PATH"));
+        const EnvironmentValue exit("QUAXEL_TEST_HANDLER_EXIT", handlerExit);
+
         const CursorGuard wait(Qt::WaitCursor);
-        QCOMPARE(SendMailViaClient(nullptr, fields, true), 2);
-        QVERIFY(!QFile::exists(received()));
+        QString shown;
+        std::optional<Qt::CursorShape> cursorOverNotice;
+        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
+            shown = w->StaticText1->text();
+            if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                cursorOverNotice = cursor->shape();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(SendMailViaClient(nullptr, fields, true), code);
+
+        // The notice's lines, without the blank ones around them.
+        const QStringList lines = shown.split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("Die E-Mail konnte nicht an das E-Mail-Programm übergeben werden."));
+        QCOMPARE(lines.value(1), writeTo);
+        QCOMPARE(lines.size(), writeTo.isEmpty() ? 1 : 2);
+        QCOMPARE(cursorOverNotice, Qt::ArrowCursor);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
 
     void noMailProgramIsTold_data()

@@ -9,6 +9,7 @@
 #include "dialogs/messagewindow.h"
 #include "dialogs/statictext.h"
 #include "game/programinfo.h"
+#include "services/cursorguard.h"
 #include "services/highscorefile.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -117,6 +120,49 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QCOMPARE(m_form->windowOpacity(), 0.0);
         QTRY_COMPARE_WITH_TIMEOUT(m_form->windowOpacity(), 1.0, 5000);
+    }
+
+    // Shown opaque after the wait for an activation, the window is on screen for good:
+    // an activation that comes later does not fade it in again from nearly transparent.
+    void aWindowShownWithoutActivationIsNotFadedInByALaterOne()
+    {
+        ActivationGate refused;
+        m_form->installEventFilter(&refused);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->windowOpacity(), 1.0, 5000);
+        QList<qreal> opacities;
+        connect(m_form->windowHandle(), &QWindow::opacityChanged, this, [&](qreal o) { opacities << o; });
+
+        m_form->removeEventFilter(&refused);
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+        QCOMPARE(opacities, QList<qreal>());
+        QCOMPARE(m_form->windowOpacity(), 1.0);
+    }
+
+    // The first activation fades the window in and leaves alone whatever cursor another
+    // part of the program shows meanwhile.
+    void theFirstActivationKeepsTheCursorItFinds_data()
+    {
+        QTest::addColumn<Qt::CursorShape>("shape");
+        QTest::newRow("wait cursor") << Qt::WaitCursor;
+        QTest::newRow("drag cursor") << Qt::SizeAllCursor;
+    }
+    void theFirstActivationKeepsTheCursorItFinds()
+    {
+        QFETCH(Qt::CursorShape, shape);
+        const CursorGuard shown(shape);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QCOMPARE(m_form->windowOpacity(), 1.0);
+
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), shape);
     }
 
     void controlsStandWhereTheLayoutPutsThem_data()
@@ -713,6 +759,51 @@ private slots:
         // The labels show the file's list as it is.
         QCOMPARE(m_form->highScores().value(1), best);
         QVERIFY(!m_form->caption("lb_bester").contains(QStringLiteral("Ben")));
+    }
+
+    // Another Quaxel holds the list's lock: the entry waits for it, and the window
+    // repaints meanwhile instead of freezing.
+    void theWindowPaintsWhileTheEntryWaitsForAnotherProgramsLock()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QLockFile other(m_dir.filePath("Quaxel.HSC.lock"));
+        QVERIFY(other.tryLock(0));
+        qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(QStringLiteral("120"));
+        m_form->game().state().Score = 120;
+        PaintCounter counter;
+        m_form->installEventFilter(&counter);
+
+        int paintsWhileLocked = -1;
+        bool noticeShown = false;
+        std::function<void()> answer = [&] {
+            QWidget *dialog = activeDialog();
+            if (!dialog) {
+                later(50, answer);
+                return;
+            }
+            typeText(dialog->findChild<QLineEdit *>(), QStringLiteral("Ben"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+            // Now the save waits for the lock.
+            later(300, [&] {
+                const int before = counter.paints;
+                m_form->update();
+                later(300, [&, before] {
+                    paintsWhileLocked = counter.paints - before;
+                    // A save that held the window would have given up by now and told so.
+                    if (QWidget *notice = activeDialog()) {
+                        noticeShown = true;
+                        QTest::keyClick(notice, Qt::Key_Return);
+                    }
+                    other.unlock();
+                });
+            });
+        };
+        later(0, answer);
+        m_form->SpielAus();
+        QVERIFY(!noticeShown);
+        QVERIFY2(paintsWhileLocked > 0, qPrintable(QString::number(paintsWhileLocked)));
+        QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nBen\r\n\r\n"));
     }
 
     void mailButtonWithoutAGameHandsTheAuthorsMailToXdgEmail()

@@ -3,17 +3,27 @@
 
 #include "services/waits.h"
 
+#include "environmentvalue.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,8 +117,7 @@ private slots:
         connect(&first, &SingleInstance::comeForwardRequested, this, [&] {
             ++handled;
             deepest = std::max(deepest, ++depth);
-            socketsGoneInside = WaitUntil(
-                [&first] { return first.findChildren<QLocalSocket *>().isEmpty(); }, 5000);
+            socketsGoneInside = WaitUntil([&first] { return first.findChildren<QLocalSocket *>().isEmpty(); }, 5000);
             WaitMs(100);
             --depth;
         });
@@ -177,6 +186,81 @@ private slots:
         QVERIFY(SingleInstance(Name, m_folder.filePath(QStringLiteral("missing/folder"))).isFirst());
     }
 
+    // Without a runtime folder the lock must not lie in the shared temporary folder: a
+    // lock that anybody planted there under this user's name (another user's, or one of
+    // a live program, as here) would end every start silently. It goes into a folder of
+    // the user's own; should anything else hold that folder's name, into the cache.
+    void withoutARuntimeFolderTheLockLiesInAFolderOfTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("inTemporaryFolder");
+        QTest::newRow("nothing in the way") << QString() << true;
+        QTest::newRow("the folder made by an earlier start") << QStringLiteral("own folder") << true;
+        QTest::newRow("a folder that others may write to") << QStringLiteral("open folder") << false;
+        QTest::newRow("a file in the folder's place") << QStringLiteral("file") << false;
+        QTest::newRow("a link in the folder's place") << QStringLiteral("link") << false;
+        QTest::newRow("another user's folder") << QStringLiteral("stranger's folder") << false;
+    }
+    void withoutARuntimeFolderTheLockLiesInAFolderOfTheUsersOwn()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, inTemporaryFolder);
+        const QTemporaryDir rootFolder;
+        QVERIFY(rootFolder.isValid());
+        const QDir root(rootFolder.path());
+        const QString temporary = root.filePath(QStringLiteral("tmp"));
+        const QString cache = root.filePath(QStringLiteral("cache"));
+        QVERIFY(root.mkpath(temporary));
+        const EnvironmentValue tmpdir("TMPDIR", temporary.toUtf8());
+        const EnvironmentValue cacheHome("XDG_CACHE_HOME", cache.toUtf8());
+        const EnvironmentValue runtimeDir("XDG_RUNTIME_DIR", QByteArray());
+        // Qt's own fallback for the runtime folder, made unusable (Qt warns about it).
+        const passwd *user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        QVERIFY(writeFile(temporary + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name)));
+
+        const QString own = Name + QLatin1Char('-') + QString::number(::getuid());
+        QLockFile plantedLock(temporary + QLatin1Char('/') + own + QStringLiteral(".lock"));
+        QVERIFY(plantedLock.tryLock(0));
+        const QString ownFolder = temporary + QLatin1Char('/') + own;
+        const QByteArray ownNative = QFile::encodeName(ownFolder);
+        if (planted == QLatin1String("own folder")) {
+            QCOMPARE(::mkdir(ownNative.constData(), 0700), 0);
+        } else if (planted == QLatin1String("open folder")) {
+            QCOMPARE(::mkdir(ownNative.constData(), 0700), 0);
+            QCOMPARE(::chmod(ownNative.constData(), 0777), 0);
+        } else if (planted == QLatin1String("file")) {
+            QVERIFY(writeFile(ownFolder));
+        } else if (planted == QLatin1String("link")) {
+            QVERIFY(root.mkpath(QStringLiteral("elsewhere")));
+            QVERIFY(QFile::link(root.filePath(QStringLiteral("elsewhere")), ownFolder));
+        } else if (planted == QLatin1String("stranger's folder")) {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QCOMPARE(::mkdir(ownNative.constData(), 0700), 0);
+            QCOMPARE(::chown(ownNative.constData(), 65534, 65534), 0);
+        }
+
+        SingleInstance first(Name);
+        QVERIFY(first.isFirst());
+        const QString folder = QFileInfo(first.lockPath()).absolutePath();
+        QCOMPARE(folder,
+            inTemporaryFolder ? ownFolder
+                              : cache + QLatin1Char('/') + own + QLatin1Char('-') + QSysInfo::machineHostName());
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_uid, ::geteuid());
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QCOMPARE(QFileInfo(first.serverPath()).absolutePath(), folder);
+        // The lock still keeps a later start out, and the later start reaches the first.
+        QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
+        const SingleInstance second(Name);
+        QVERIFY(!second.isFirst());
+        QVERIFY(second.askFirstToComeForward());
+        QVERIFY(requests.wait(5000));
+    }
+
     void aStrangerOnTheSocketIsNoRequest()
     {
         SingleInstance first(Name, m_folder.path());
@@ -191,6 +275,12 @@ private slots:
     }
 
 private:
+    static bool writeFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    }
+
     QTemporaryDir m_folder;
 };
 
