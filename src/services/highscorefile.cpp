@@ -50,12 +50,7 @@ void HighScoreFile::load(HighScoreList &list) const
 {
     const QString &source = m_formerPath.isEmpty() || QFileInfo::exists(m_path) ? m_path : m_formerPath;
     const std::optional<QByteArray> content = ReadTextFile(source);
-    QByteArray plain = content ? ScrambleText(*content) : QByteArray();
-    // save() never writes a NUL (names are cleaned of control characters), so a NUL
-    // means the file is not a list of ours.
-    if (plain.contains('\0'))
-        plain.clear();
-    list.loadPlainText(plain);
+    list.loadFileText(content ? *content : QByteArray());
 }
 
 HighScoreFile::SaveResult HighScoreFile::save(int score, const QString &name) const
