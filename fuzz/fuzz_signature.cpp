@@ -8,10 +8,14 @@
 
 namespace {
 
-struct Key
+// One key and one signed file for the whole run: signing is the maker's side, and
+// parsing its PEM key for every input would leave little time for the reader.
+struct Signed
 {
     QByteArray privatePem = Signature::generatePrivateKeyPem();
     QByteArray publicKey = Signature::publicKeyOf(privatePem);
+    QByteArray message = QByteArrayLiteral("Quaxel 1.0.9.1");
+    QByteArray good = Signature::sign(message, privatePem);
 };
 
 bool IsBase64Text(const QByteArray &text)
@@ -29,8 +33,10 @@ bool IsBase64Text(const QByteArray &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const Key key;
-    FUZZ_CHECK(key.publicKey.size() == Signature::PublicKeySize);
+    static const Signed known;
+    static const bool knownVerifies = known.publicKey.size() == Signature::PublicKeySize
+        && Signature::verify(known.message, known.good, known.publicKey);
+    FUZZ_CHECK(knownVerifies);
 
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype lineEnd = input.indexOf('\n');
@@ -44,17 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(IsBase64Text(text.trimmed()));
     }
 
-    // The maker's signature of the message verifies, a changed one does not, and the
-    // decoded text verifies only when it is the maker's signature itself.
-    const QByteArray good = Signature::sign(message, key.privatePem);
-    FUZZ_CHECK(Signature::verify(message, good, key.publicKey));
-    QByteArray changed = good;
-    changed[qsizetype(size % Signature::SignatureSize)] ^= 0x01;
-    FUZZ_CHECK(!Signature::verify(message, changed, key.publicKey));
+    // The decoded text verifies only as the maker's signature of the maker's file, and
+    // the same bytes as a key of their own verify nothing the maker signed.
     const QByteArray signature = Signature::decodeBase64(text, Signature::SignatureSize);
-    FUZZ_CHECK(!Signature::verify(message, signature, key.publicKey) || signature == good);
-    // The same bytes as a key of their own verify nothing the maker signed.
+    const bool genuine = message == known.message && signature == known.good;
+    FUZZ_CHECK(Signature::verify(message, signature, known.publicKey) == genuine);
+    FUZZ_CHECK(!Signature::verify(known.message, signature, known.publicKey) || signature == known.good);
     const QByteArray foreignKey = Signature::decodeBase64(text, Signature::PublicKeySize);
-    FUZZ_CHECK(foreignKey == key.publicKey || !Signature::verify(message, good, foreignKey));
+    FUZZ_CHECK(foreignKey == known.publicKey || !Signature::verify(known.message, known.good, foreignKey));
     return 0;
 }
