@@ -44,4 +44,7 @@ for source in fuzz/fuzz_*.cpp; do
 done
 
 printf '%s\n' "${summary[@]}" | tee "$build/fuzz-summary.txt"
+if [[ $status -ne 0 ]]; then
+    echo "Replay a crash file with its fuzz program; once the fault is mended, keep it in fuzz/regressions/<name>/." >&2
+fi
 exit $status
