@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(text.size() <= IniFile::MaxTextSize && !text.contains('\0'));
 
     const QString section = QStringLiteral("KUZO");
-    for (const QString &key : { QStringLiteral("Version"), QStringLiteral("NewVersion"), QStringLiteral("Signature") }) {
+    for (const QString &key :
+        { QStringLiteral("Version"), QStringLiteral("NewVersion"), QStringLiteral("Signature") }) {
         const bool present = ini.contains(section, key);
         FUZZ_CHECK(accepted || !present);
         // A key that is there gives its value whatever the fallback; a missing one the fallback.
