@@ -1,6 +1,7 @@
 #include "highscore.h"
 
 #include "services/texttrim.h"
+#include "services/utility.h"
 
 #include <utility>
 
@@ -107,6 +108,12 @@ int HighScoreList::placeFor(int finalScore) const
             return i + 1;
     }
     return NoPlace;
+}
+
+void HighScoreList::loadFileText(const QByteArray &stored)
+{
+    const QByteArray plain = ScrambleText(stored);
+    loadPlainText(plain.contains('\0') ? QByteArray() : plain);
 }
 
 QByteArray HighScoreList::plainTextWithNewRecord(int score, const QByteArray &name, int place) const

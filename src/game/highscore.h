@@ -10,8 +10,8 @@
 // character sets.
 //
 // Protocol. The window keeps one list for its whole life.
-// - Reading: the services layer unscrambles the file and hands the plain text to
-//   loadPlainText() (an unreadable file counts as an empty text). Afterwards the
+// - Reading: the services layer hands the file's bytes to loadFileText() (an
+//   unreadable file counts as an empty one), which unscrambles them. Afterwards the
 //   places are sorted, highest first, and bestenText() / punkteText() give the two
 //   label captions.
 // - At game over: placeFor(score) tells whether the score belongs in the list; if it
@@ -38,6 +38,11 @@ public:
     // characters in a name become spaces, as when saving. The places are sorted,
     // highest score first.
     void loadPlainText(const QByteArray &plain);
+
+    // Reads the file's bytes as they are stored: unscrambled, then as loadPlainText().
+    // A saved list never holds a NUL byte (names are cleaned of control characters), so
+    // bytes that unscramble to one are no list of ours and leave the list empty.
+    void loadFileText(const QByteArray &stored);
 
     // The place a final score earns (1..3), or NoPlace. A score equal to a listed one
     // goes above it; a score of 0 or less never enters the list.

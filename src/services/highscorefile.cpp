@@ -32,12 +32,11 @@ constexpr int LockWaitMs = 3'000;
 bool readList(const QString &path, HighScoreList &list)
 {
     const std::optional<QByteArray> content = ReadTextFile(path);
-    QByteArray plain = content ? ScrambleText(*content) : QByteArray();
-    const bool foreign = !content || plain.contains('\0');
-    if (foreign)
-        plain.clear();
-    list.loadPlainText(plain);
-    return foreign || (!TrimmedText(plain).isEmpty() && list == HighScoreList());
+    list.loadFileText(content ? *content : QByteArray());
+    if (!content)
+        return true;
+    const QByteArray plain = ScrambleText(*content);
+    return plain.contains('\0') || (!TrimmedText(plain).isEmpty() && list == HighScoreList());
 }
 
 // The name a file that is no readable list is kept under when a save replaces it: the

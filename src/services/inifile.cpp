@@ -135,9 +135,12 @@ int ParseIniInteger(const QByteArray &text, int fallback)
         const qint32 value = qint32(quint32(magnitude));
         return negative ? int(-qint64(value)) : value;
     }
+    // The magnitude is bounded before it gets a sign: negating 2^63 as a 64-bit number
+    // would overflow.
+    if (magnitude > qulonglong(std::numeric_limits<int>::max()) + 1)
+        return fallback;
     const qint64 value = negative ? -qint64(magnitude) : qint64(magnitude);
-    if (magnitude > qulonglong(std::numeric_limits<qint64>::max()) || value < std::numeric_limits<int>::min()
-        || value > std::numeric_limits<int>::max())
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return fallback;
     return int(value);
 }

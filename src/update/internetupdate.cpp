@@ -11,6 +11,7 @@
 #include "services/systeminfo.h"
 #include "services/texttrim.h"
 #include "services/utility.h"
+#include "services/versioncheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -365,12 +366,7 @@ bool TForm_InternetUpdate::IsNewerVersionAvailable(const QString &path)
     IniFile ini;
     ini.load(path); // a refused file reads as one without keys
     const QString section = QStringLiteral("KUZO");
-    const int v = ini.readInteger(section, QStringLiteral("Version"), -1);
-    bool isNumber = false;
-    int c = current.toInt(&isNumber);
-    if (!isNumber)
-        c = 0;
-    const bool newer = qint64(c) < v && qint64(v) < qint64(c) + 999;
+    const bool newer = IsNewerVersion(current, ini.readInteger(section, QStringLiteral("Version"), -1));
     NewVersionText = ini.readString(section, QStringLiteral("NewVersion"), current);
     m_offeredSignature = ini.readString(section, QStringLiteral("Signature"), QString());
     QFile::remove(path);

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 class tst_IniFile : public QObject
 {
     Q_OBJECT
@@ -70,6 +72,12 @@ private slots:
         QTest::newRow("hex past 32 bits") << QByteArray("0x100000000") << -1;
         QTest::newRow("sign alone") << QByteArray("-") << -1;
         QTest::newRow("prefix alone") << QByteArray("0x") << -1;
+        QTest::newRow("smallest 32-bit") << QByteArray("-2147483648") << std::numeric_limits<int>::min();
+        QTest::newRow("largest 32-bit") << QByteArray("+2147483647") << std::numeric_limits<int>::max();
+        QTest::newRow("below 32 bits") << QByteArray("-2147483649") << -1;
+        QTest::newRow("smallest 64-bit") << QByteArray("-9223372036854775808") << -1;
+        QTest::newRow("past 64 bits, negative") << QByteArray("-18446744073709551615") << -1;
+        QTest::newRow("past unsigned 64 bits") << QByteArray("18446744073709551616") << -1;
     }
     void readsIntegersAsDecimalOrHexadecimal()
     {
