@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 
 #include <memory>
 
@@ -95,22 +96,35 @@ FileDownload::Result FileDownload::fetch(const QUrl &url, const QString &path)
             if (!report(DownloadStatus::BeginDownloadData, 0, length.isValid() ? length.toLongLong() : 0))
                 abortSoon();
         });
+        // Progress is told from the bytes as they are written: the reply's own progress
+        // signal comes at intervals and lags behind what arrived.
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
             if (stop)
                 return;
             const QByteArray data = reply->readAll();
+            if (data.isEmpty())
+                return;
             received += data.size();
             if (received > m_options.maxSize)
                 return fail(Result::TooLarge);
             if (file.write(data) != data.size())
                 return fail(Result::FileError);
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 bytes, qint64 total) {
-            if (stop || bytes == 0)
-                return;
-            if (!report(DownloadStatus::DownloadingData, bytes, total > 0 ? total : 0))
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (!report(DownloadStatus::DownloadingData, received, length.isValid() ? length.toLongLong() : 0))
                 abortSoon();
         });
+        // The transfer timeout ends a transfer only when nothing arrives at all; a server
+        // that sends a byte now and then is ended by the deadline.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+            if (stop)
+                return;
+            m_errorString = QStringLiteral("the transfer took longer than %1 ms").arg(m_options.deadlineMs);
+            fail(Result::TimedOut);
+        });
+        if (m_options.deadlineMs > 0)
+            deadline.start(m_options.deadlineMs);
 
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

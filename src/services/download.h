@@ -18,10 +18,12 @@
 //  2. The progress callback, when set, is called with the statuses below, in this order:
 //     FindingResource once before the request goes out, Connecting when a connection is
 //     being opened, BeginDownloadData when the reply's headers are in (0 of the
-//     announced length), DownloadingData whenever data arrived. Returning false ends
+//     announced length), DownloadingData whenever data arrived, with the bytes received
+//     so far and the announced length (0 when none). Returning false ends
 //     the transfer (result Aborted); nothing after that report reaches the file.
 //  3. Only https addresses are fetched, and redirects are followed only to https.
-//     The transfer fails when no byte moves for the transfer timeout, when the length
+//     The transfer fails when no byte moves for the transfer timeout, when it has not
+//     ended by the deadline (counted from the request), when the length
 //     announced or the bytes received pass the size cap, when the server answers
 //     anything but 200, or when the connection ends before the announced length.
 //  4. On every result but Fetched the file this call created is removed again.
@@ -33,6 +35,7 @@ struct DownloadOptions
     int transferTimeoutMs = 15000;
     qint64 maxSize = 256 * 1024 * 1024;
     QList<QSslCertificate> caCertificates;
+    int deadlineMs = 10 * 60 * 1000; // the whole transfer; 0: none
 };
 
 // The binding statuses of a transfer, numbered as the update's progress callback knows them.

@@ -7,6 +7,7 @@
 #include <openssl/pem.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,6 +49,18 @@ Pkey readPrivateKey(const QByteArray &pem)
     return key;
 }
 
+// The file's bytes, or nothing when it cannot be read whole or holds more than maxSize.
+std::optional<QByteArray> readWhole(const QString &path, qint64 maxSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize)
+        return std::nullopt;
+    QByteArray content = file.read(maxSize + 1);
+    if (content.size() > maxSize || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return content;
+}
+
 } // namespace
 
 namespace Signature {
@@ -70,13 +83,27 @@ bool verify(const QByteArray &message, const QByteArray &signature, const QByteA
 
 bool verifyFile(const QString &path, const QByteArray &signature, const QByteArray &publicKey, qint64 maxSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize)
-        return false;
-    const QByteArray content = file.read(maxSize + 1);
-    if (content.size() > maxSize || file.error() != QFileDevice::NoError)
-        return false;
-    return verify(content, signature, publicKey);
+    const auto content = readWhole(path, maxSize);
+    return content && verify(*content, signature, publicKey);
+}
+
+QByteArray releaseMessage(qint64 versionNumber, const QString &newVersion, const QByteArray &packageBytes)
+{
+    const QByteArray text = newVersion.toUtf8();
+    const QByteArray header = "Quaxel release\nVersion=" + QByteArray::number(versionNumber) + "\nNewVersion="
+        + QByteArray::number(text.size()) + ':' + text + '\n';
+    QByteArray message;
+    message.reserve(header.size() + packageBytes.size());
+    message += header;
+    message += packageBytes;
+    return message;
+}
+
+bool verifyRelease(const QString &path, qint64 versionNumber, const QString &newVersion, const QByteArray &signature,
+    const QByteArray &publicKey, qint64 maxSize)
+{
+    const auto content = readWhole(path, maxSize);
+    return content && verify(releaseMessage(versionNumber, newVersion, *content), signature, publicKey);
 }
 
 QByteArray decodeBase64(const QByteArray &text, int expectedSize)

@@ -36,6 +36,25 @@ QByteArray sign(const QByteArray &message, const QByteArray &privateKeyPem);
 // The raw public key that belongs to a PEM private key; empty when it is none.
 QByteArray publicKeyOf(const QByteArray &privateKeyPem);
 
+// What the maker signs for a release, and what the program checks before it offers the
+// release for installation: the announced version (the number the program compares and
+// the text it shows) bound to the package's bytes, so that the signature of an older
+// release cannot be carried over into a version file announcing it as newer. The
+// message is, byte for byte:
+//
+//   "Quaxel release\n"
+//   "Version=" <versionNumber in decimal> "\n"
+//   "NewVersion=" <byte length of the UTF-8 text in decimal> ":" <the text in UTF-8> "\n"
+//   <the package's bytes>
+//
+// The length makes the end of the text unambiguous whatever it holds.
+QByteArray releaseMessage(qint64 versionNumber, const QString &newVersion, const QByteArray &packageBytes);
+
+// Reads the package file whole (at most maxSize bytes; a larger file gives false) and
+// verifies signature over releaseMessage() of the announced version and those bytes.
+bool verifyRelease(const QString &path, qint64 versionNumber, const QString &newVersion, const QByteArray &signature,
+    const QByteArray &publicKey, qint64 maxSize);
+
 // A fresh private key as PEM text (for tests and for a maker setting up).
 QByteArray generatePrivateKeyPem();
 

@@ -60,13 +60,18 @@ std::optional<QByteArray> ReadTextFile(const QString &path)
 
 bool WriteTextFile(const QString &path, const QByteArray &text)
 {
+    return WriteFileAtomically(path, text + "\r\n");
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &content)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // QSaveFile buffers the text, and commit() renames the new file into place even
+    // QSaveFile buffers the bytes, and commit() renames the new file into place even
     // when flushing that buffer or syncing it failed (a full disk): it would replace
-    // the old list with an empty file. So the text must be on disk before commit().
-    if (file.write(text + "\r\n") != text.size() + 2 || !file.flush() || ::fsync(file.handle()) != 0) {
+    // the old file with an empty one. So the bytes must be on disk before commit().
+    if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         return false;
     }

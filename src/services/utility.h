@@ -29,6 +29,10 @@ std::optional<QByteArray> ReadTextFile(const QString &path);
 // written (a crash or a full disk leaves the old content). False on any failure.
 bool WriteTextFile(const QString &path, const QByteArray &text);
 
+// Writes the bytes as they are, in the same way: the old file stays until the new one
+// is wholly on disk, then the new one takes its place. False on any failure.
+bool WriteFileAtomically(const QString &path, const QByteArray &content);
+
 // The program file's name without folder and last extension ("Quaxel").
 QString ProgramName();
 QString ProgramNameFromPath(const QString &filePath);

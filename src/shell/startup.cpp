@@ -9,6 +9,7 @@
 #include "services/systeminfo.h"
 #include "services/utility.h"
 #include "services/waits.h"
+#include "update/updatesettings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -116,6 +117,8 @@ int ProgramStart::runGuarded()
         return 0;
     }
     connect(&instance, &SingleInstance::comeForwardRequested, this, &ProgramStart::comeForward);
+    // Packages an earlier run handed to the installer, once it has long read them.
+    RemoveOldUpdatePackages(UpdatePackageFolder());
 
     greetAndCreateMainWindow();
     showMainWindow();

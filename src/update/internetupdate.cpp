@@ -13,7 +13,9 @@
 #include "services/utility.h"
 #include "services/versioncheck.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -143,7 +146,8 @@ TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings s
     lb_update->setObjectName(QStringLiteral("lb_update"));
     lb_update->setText(QStringLiteral("Internetupdate"));
     lb_update->setGeometry(5, 35, 281, 57);
-    lb_update->setAlignment(Qt::AlignCenter);
+    // Lines from the top: the second status line sits above the bar, not under it.
+    lb_update->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lb_update->setWordWrap(true);
     lb_update->setTextFormat(Qt::PlainText); // carries the server's version text
     lb_update->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 11, QFont::Bold));
@@ -207,8 +211,15 @@ void TForm_InternetUpdate::changeEvent(QEvent *event)
 
 void TForm_InternetUpdate::keyPressEvent(QKeyEvent *event)
 {
+    // The main window's key to end the game still works: it asks there, and a "Ja"
+    // closes the main window, which ends the update first.
+    if (event->key() == Qt::Key_F10 && parentWidget() && StatusCallback) {
+        QCoreApplication::postEvent(parentWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F10, event->modifiers()));
+        QCoreApplication::postEvent(
+            parentWidget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_F10, event->modifiers()));
+    }
     if (StatusCallback)
-        StatusCallback->CancelRequested = event->key() == Qt::Key_Escape;
+        StatusCallback->CancelRequested = m_cancelled || event->key() == Qt::Key_Escape;
     event->accept();
 }
 
@@ -216,6 +227,25 @@ void TForm_InternetUpdate::btn_cancelClick()
 {
     if (StatusCallback)
         StatusCallback->CancelRequested = true;
+}
+
+void TForm_InternetUpdate::cancelUpdate()
+{
+    m_cancelled = true;
+    if (StatusCallback)
+        StatusCallback->CancelRequested = true;
+}
+
+void TForm_InternetUpdate::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window manager while it works: the update ends first; the main
+    // window closes this window once RunUpdate() has returned.
+    if (StatusCallback) {
+        cancelUpdate();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool TForm_InternetUpdate::eventFilter(QObject *watched, QEvent *event)
@@ -251,9 +281,9 @@ void TForm_InternetUpdate::RunUpdate()
 }
 
 QString TForm_InternetUpdate::fetchToTemporaryFile(
-    const QString &address, const QString &name, qint64 maxSize, const FileDownload::Progress &progress)
+    const QString &address, const QString &name, const DownloadOptions &options, const FileDownload::Progress &progress)
 {
-    FileDownload download({ m_settings.transferTimeoutMs, maxSize, m_settings.caCertificates });
+    FileDownload download(options);
     download.setProgress(progress);
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         const QString path = TempDirectory() + QStringLiteral("$$$TEMP")
@@ -265,6 +295,40 @@ QString TForm_InternetUpdate::fetchToTemporaryFile(
             return {};
     }
     return {};
+}
+
+QString TForm_InternetUpdate::fetchPackage(
+    const QString &address, const QString &name, const FileDownload::Progress &progress)
+{
+    // The player's own folder, for the player alone; a folder of its own per download,
+    // made here (never one that was there), so that the package keeps its name.
+    const QString base = m_settings.packageFolder;
+    if (!QDir().mkpath(base)
+        || !QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return {};
+    QString folder;
+    for (int attempt = 0; attempt < TemporaryNameTries && folder.isEmpty(); ++attempt) {
+        const QString candidate = QString::number(quint32(m_settings.tickCount() + quint32(attempt)));
+        if (QDir(base).mkdir(candidate))
+            folder = base + QLatin1Char('/') + candidate;
+    }
+    if (folder.isEmpty())
+        return {};
+    FileDownload download(
+        { m_settings.transferTimeoutMs, m_settings.maxPackageSize, m_settings.caCertificates, m_settings.packageDeadlineMs });
+    download.setProgress(progress);
+    const QString path = folder + QLatin1Char('/') + name;
+    if (download.fetch(QUrl(address), path) == FileDownload::Result::Fetched)
+        return path;
+    QDir(folder).removeRecursively();
+    return {};
+}
+
+FileDownload::Progress TForm_InternetUpdate::reportTo(cDownloadStatusCallback *callback)
+{
+    return [callback](DownloadStatus status, qint64 progress, qint64 maximum) {
+        return callback->OnProgress(progress, maximum, int(status));
+    };
 }
 
 QString TForm_InternetUpdate::CheckAndDownload()
@@ -280,10 +344,12 @@ QString TForm_InternetUpdate::CheckAndDownload()
         UpdateMessage = NoConnectionNowText();
         return result;
     }
+    // Both addresses are the program's own: nothing downloaded names what is fetched.
     const QString folder = m_settings.server + QStringLiteral("/downloads/") + DownloadCategory + QLatin1Char('/');
-    const QString programFileName = m_settings.programFileName();
+    const QString packageFileName
+        = m_settings.packageName + QLatin1Char('_') + m_settings.architecture + QStringLiteral(".deb");
     const QString versionAddress = folder + ProgramName().toLower() + QStringLiteral(".ini");
-    const QString programAddress = folder + programFileName;
+    const QString packageAddress = folder + packageFileName;
 
     if (!m_settings.internetConnected()) {
         UpdateMessage = NoConnectionNowText();
@@ -293,12 +359,18 @@ QString TForm_InternetUpdate::CheckAndDownload()
     QCoreApplication::processEvents();
     StatusCallback = std::make_unique<cDownloadStatusCallback>();
     StatusCallback->CancelReason.clear();
+    StatusCallback->CancelRequested = m_cancelled;
+    cDownloadStatusCallback *callback = StatusCallback.get();
     DownloadSucceeded = false;
     m_offeredSignature.clear();
+    m_offeredVersion = -1;
 
+    // Escape cancels this fetch as it cancels the package's.
     setStatusText(QStringLiteral("Bitte warten!\r\nPrüfe auf neue Version ..."));
-    const QString versionFile = fetchToTemporaryFile(
-        versionAddress, ProgramName() + QStringLiteral(".ini"), m_settings.maxVersionFileSize, {});
+    const QString versionFile = fetchToTemporaryFile(versionAddress, ProgramName() + QStringLiteral(".ini"),
+        { m_settings.transferTimeoutMs, m_settings.maxVersionFileSize, m_settings.caCertificates,
+            m_settings.versionDeadlineMs },
+        reportTo(callback));
     if (!versionFile.isEmpty()) {
         QCoreApplication::processEvents();
         if (IsNewerVersionAvailable(versionFile)) {
@@ -310,6 +382,8 @@ QString TForm_InternetUpdate::CheckAndDownload()
                                 .arg(FileVersionText());
         }
         QFile::remove(versionFile);
+    } else if (callback->CancelRequested) {
+        UpdateMessage = CancelledByUser;
     } else if (TrimmedText(UpdateMessage).isEmpty()) {
         UpdateMessage = QStringLiteral("Es steht keine Information über eine aktuellere%1Version als diese (%2) zur "
                                        "Verfügung.")
@@ -323,14 +397,10 @@ QString TForm_InternetUpdate::CheckAndDownload()
         m_progress->setRange(0, 100);
         m_progress->setValue(0);
         m_progress->show();
-        StatusCallback->ProgressControl = m_progress.get();
+        callback->ProgressControl = m_progress.get();
 
-        cDownloadStatusCallback *callback = StatusCallback.get();
-        const QString programFile = fetchToTemporaryFile(programAddress, programFileName, m_settings.maxProgramSize,
-            [callback](DownloadStatus status, qint64 progress, qint64 maximum) {
-                return callback->OnProgress(progress, maximum, int(status));
-            });
-        if (programFile.isEmpty()) {
+        const QString package = fetchPackage(packageAddress, packageFileName, reportTo(callback));
+        if (package.isEmpty()) {
             UpdateMessage = callback->CancelReason;
             if (TrimmedText(UpdateMessage).isEmpty()) {
                 UpdateMessage = callback->CancelRequested
@@ -339,16 +409,18 @@ QString TForm_InternetUpdate::CheckAndDownload()
                                      "Bitte versuchen Sie es später erneut.");
             }
         } else {
-            // Nothing downloaded is offered for starting unless the maker signed it.
+            // Nothing downloaded is offered for installation unless the maker signed it
+            // for the very version announced: an older package announced as newer fails.
             const QByteArray signature
                 = Signature::decodeBase64(m_offeredSignature.toLatin1(), Signature::SignatureSize);
-            if (Signature::verifyFile(programFile, signature, m_settings.publicKey, m_settings.maxProgramSize)) {
+            if (Signature::verifyRelease(package, m_offeredVersion, NewVersionText, signature, m_settings.publicKey,
+                    m_settings.maxPackageSize)) {
                 DownloadSucceeded = true;
-                result = programFile;
+                result = package;
             } else {
-                QFile::remove(programFile);
-                UpdateMessage = QStringLiteral(
-                    "Die heruntergeladene Datei trägt keine gültige Unterschrift des Autors und wurde gelöscht.");
+                QDir(QFileInfo(package).absolutePath()).removeRecursively();
+                UpdateMessage = QStringLiteral("Die heruntergeladene Datei trägt keine gültige\r\n"
+                                               "Unterschrift des Autors und wurde gelöscht.");
             }
         }
     }
@@ -368,44 +440,99 @@ bool TForm_InternetUpdate::IsNewerVersionAvailable(const QString &path)
     const QString section = QStringLiteral("KUZO");
     const bool newer = IsNewerVersion(current, ini.readInteger(section, QStringLiteral("Version"), -1));
     NewVersionText = ini.readString(section, QStringLiteral("NewVersion"), current);
-    m_offeredSignature = ini.readString(section, QStringLiteral("Signature"), QString());
+    m_offeredVersion = v;
+    m_offeredSignature = ini.readString(section, QStringLiteral("Signature_") + m_settings.architecture, QString());
     QFile::remove(path);
     return newer;
 }
 
+namespace {
+
+// Holds a close request for the main window while the update runs: the update is
+// cancelled at once and the main window closed once it has ended.
+class CloseDuringUpdate : public QObject
+{
+public:
+    CloseDuringUpdate(QWidget *mainWindow, TForm_InternetUpdate *window)
+        : m_window(window)
+    {
+        if (mainWindow)
+            mainWindow->installEventFilter(this);
+    }
+    bool requested = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            requested = true;
+            if (m_window)
+                m_window->cancelUpdate();
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<TForm_InternetUpdate> m_window;
+};
+
+void RemovePackage(const QString &file)
+{
+    // The package lies alone in a folder made for it.
+    QDir(QFileInfo(file).absolutePath()).removeRecursively();
+}
+
+} // namespace
+
 UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &settings)
 {
+    const QPointer<QWidget> main = mainWindow;
+    RemoveOldUpdatePackages(settings.packageFolder);
     bool succeeded = false;
+    bool closeRequested = false;
     QString file;
     QString message;
     {
         const auto window = std::make_unique<TForm_InternetUpdate>(mainWindow, settings);
+        // Nothing else starts while it works: no second update, no game, and a close
+        // request for the main window waits until the update has ended.
+        window->setWindowModality(Qt::WindowModal);
+        const CloseDuringUpdate closeFilter(mainWindow, window.get());
         window->show();
         window->activateWindow();
         window->RunUpdate();
+        closeRequested = closeFilter.requested;
         window->close();
         succeeded = window->DownloadSucceeded;
         file = window->DownloadedFile;
         message = window->UpdateMessage;
+    }
+    if (closeRequested) {
+        if (succeeded)
+            RemovePackage(file);
+        if (main)
+            main->close();
+        return UpdateOutcome::Closed;
     }
     if (!succeeded) {
         InfoMessage(message);
         return UpdateOutcome::Failed;
     }
     if (!AskQuestion(QStringLiteral("Download erfolgreich ausgeführt.\r\nInstallation starten?"))) {
-        QFile::remove(file);
+        RemovePackage(file);
         return UpdateOutcome::Declined;
     }
-    switch (settings.startInstallation(file)) {
-    case InstallStart::NotStarted:
+    if (!settings.handToInstaller(file)) {
+        InfoMessage(QStringLiteral("Die Installation konnte nicht gestartet werden:\r\n"
+                                   "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
+                                   "Das Paket liegt hier:\r\n%1")
+                        .arg(QDir::toNativeSeparators(file)));
         return UpdateOutcome::NotStarted;
-    case InstallStart::StartedDirectly:
-        QFile::remove(file); // a failure is of no consequence
-        break;
-    case InstallStart::HandedToInstaller:
-        break; // the installer reads the package after this program has ended
     }
-    if (mainWindow)
-        mainWindow->close();
+    // The installer reads the package after this program has ended: it stays.
+    if (main)
+        main->close();
     return UpdateOutcome::Started;
 }

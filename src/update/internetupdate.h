@@ -38,12 +38,14 @@ int ProgressPosition(qint64 progress, qint64 maximum);
 // The update window: a small borderless window that shows what the internet update is
 // doing while it looks for a newer version in the maker's download area and fetches it.
 //
-// Protocol: the main window creates it, shows it, calls RunUpdate() (which returns
-// when the check and any download have ended; windows repaint and take keys meanwhile),
-// closes it and reads DownloadSucceeded, DownloadedFile and UpdateMessage. A file named
-// by DownloadedFile carries a valid signature of the maker; it is the caller's to start
-// or delete. Escape pressed in the window cancels the program download at its next
-// progress report; any other key takes a pending Escape back.
+// Protocol: the main window creates it, shows it (modal to the main window, so that
+// nothing else starts meanwhile), calls RunUpdate() (which returns when the check and
+// any download have ended; windows repaint and take keys meanwhile), closes it and
+// reads DownloadSucceeded, DownloadedFile and UpdateMessage. A file named by
+// DownloadedFile is the game's package, signed by the maker for the version announced;
+// it is the caller's to hand on or delete. Escape pressed in the window cancels the
+// fetch under way at its next progress report; any other key takes a pending Escape
+// back. A request to close the window while it works cancels the same way.
 class TForm_InternetUpdate : public QWidget
 {
     Q_OBJECT
@@ -72,9 +74,12 @@ public:
     QProgressBar *progressBar() const { return m_progress.get(); }
 
     void btn_cancelClick();
+    // Cancels whatever is under way, as Escape does, and keeps it cancelled.
+    void cancelUpdate();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -86,7 +91,11 @@ private:
     // Fetches address into a new temporary file named prefix + tick count + name; the
     // path fetched, or empty. A name already taken is never read: the next is tried.
     QString fetchToTemporaryFile(
-        const QString &address, const QString &name, qint64 maxSize, const FileDownload::Progress &progress);
+        const QString &address, const QString &name, const DownloadOptions &options, const FileDownload::Progress &progress);
+    // Fetches the package into a new folder of its own in the package folder, under its
+    // own name; the path fetched, or empty (and nothing left behind).
+    QString fetchPackage(const QString &address, const QString &name, const FileDownload::Progress &progress);
+    FileDownload::Progress reportTo(cDownloadStatusCallback *callback);
 
     UpdateSettings m_settings;
     TShader *PanUpdate;
@@ -98,15 +107,26 @@ private:
     std::unique_ptr<QProgressBar> m_progress; // the run-time progress bar
     Qt::CursorShape SavedCursor = Qt::ArrowCursor;
     QString m_statusText;
-    QString m_offeredSignature; // "Signature" of the last version file read
+    QString m_offeredSignature; // the signature for this architecture in the last version file read
+    int m_offeredVersion = -1; // "Version" of the last version file read
     bool m_activated = false;
+    bool m_cancelled = false; // a cancel that no key takes back
 };
 
 // What became of an update offered by the main window's download button.
-enum class UpdateOutcome { Failed, Declined, NotStarted, Started };
+enum class UpdateOutcome {
+    Failed, // nothing to install: the player was told why
+    Declined, // the player said no; the package is gone
+    NotStarted, // the desktop's installer could not be started: the player was told, the package stays
+    Started, // handed to the installer; the main window was closed
+    Closed, // a close request ended the update; the main window was closed
+};
 
-// The download button's work: runs the update window, tells the user why nothing came
-// of it, or asks whether to install what was downloaded. Declined, the file goes;
-// started, the main window is closed (and a file started directly is deleted); not
-// started, the file stays in the temporary folder.
+// The download button's work: runs the update window modal to the main window, tells
+// the player why nothing came of it, or asks whether to install what was downloaded.
+// Declined, the package goes; handed to the desktop's software installer, the main
+// window is closed and the package stays for the installer to read (the next update or
+// start removes it a day later); not handed over, the player is told and the game goes
+// on. A request to close the main window while the update runs ends the update first,
+// then closes the main window. Returns only once the update window is gone.
 UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &settings = {});

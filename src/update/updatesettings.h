@@ -1,5 +1,7 @@
 #pragma once
 
+#include <quaxel_version.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QSslCertificate>
@@ -11,45 +13,51 @@
 // are the product's; the program's own tests put a loopback server, its certificate, a
 // key of their own and fakes for the system in their place.
 
-// The public half of the key the maker signs program files with (raw Ed25519, base64).
-// The private half never leaves the maker.
-inline constexpr char ProductUpdatePublicKey[] = "YdEYR+DsvJVQIlbUS+OCxtOCUdP0U9Mym3LAbJEHOTI=";
+// The public half of the key the maker signs releases with (raw Ed25519, base64), set
+// in the build (QUAXEL_UPDATE_PUBLIC_KEY in the top CMakeLists.txt). The private half
+// never leaves the maker.
+inline constexpr char ProductUpdatePublicKey[] = QUAXEL_UPDATE_PUBLIC_KEY;
 
-// How a verified download was handed to the system.
-enum class InstallStart {
-    NotStarted,
-    StartedDirectly, // a program of its own, already running: its file may go
-    HandedToInstaller, // a package, read by the installer later: its file must stay
-};
-
-// A package (.deb) goes to the desktop's software installer; anything else is made
-// executable for its owner only and started directly, without arguments or shell.
-InstallStart StartInstallation(const QString &path);
+// Hands a verified package (a file ending in ".deb") to the desktop's software
+// installer: the program registered for Debian packages, opened as a browser opens a
+// downloaded package. True when the desktop has such a program and it was started; the
+// installer reads the file later, so it must stay.
+bool HandToSoftwareInstaller(const QString &packagePath);
 
 // The maker's web server, whose download area holds the updates: the host of the
 // program's home page ("https://www.kuzo-software.de").
 QString ProductUpdateServer();
+// The player's own folder for downloaded packages (in the user's cache folder). Each
+// download gets a folder of its own there, so that the package keeps its name.
+QString UpdatePackageFolder();
+// Removes what earlier updates left in folder (the packages handed to the installer,
+// or whose handover failed) once it is older than maxAgeMs: the installer has long
+// read it by then.
+void RemoveOldUpdatePackages(const QString &folder, qint64 maxAgeMs = 24LL * 60 * 60 * 1000);
 // Milliseconds since the system started, as the temporary file names carry them.
 quint32 SystemTickCount();
 // The system's connection test.
 bool SystemInternetConnected();
 // The edition test of the running program.
 bool RunningMorvelEdition();
-// The running program's file name as on disk ("Quaxel"), as the download area names it.
-QString RunningProgramFileName();
 
 struct UpdateSettings
 {
     QString server = ProductUpdateServer();
     QByteArray publicKey = QByteArray::fromBase64(ProductUpdatePublicKey);
     QList<QSslCertificate> caCertificates; // empty: the system's certificates
-    int transferTimeoutMs = 15000;
+    int transferTimeoutMs = 15000; // no byte arrived for so long: the fetch fails
+    int versionDeadlineMs = 60 * 1000; // the whole fetch of the version file
+    int packageDeadlineMs = 30 * 60 * 1000; // the whole fetch of the package
     qint64 maxVersionFileSize = 64 * 1024;
-    qint64 maxProgramSize = 256 * 1024 * 1024;
+    qint64 maxPackageSize = 256 * 1024 * 1024;
+    // The package fetched is <server>/downloads/<category>/<packageName>_<architecture>.deb.
+    QString packageName = QStringLiteral(QUAXEL_PACKAGE_NAME);
+    QString architecture = QStringLiteral(QUAXEL_PACKAGE_ARCH);
+    QString packageFolder = UpdatePackageFolder();
 
     std::function<bool()> internetConnected = &SystemInternetConnected;
     std::function<bool()> morvelEdition = &RunningMorvelEdition;
     std::function<quint32()> tickCount = &SystemTickCount;
-    std::function<QString()> programFileName = &RunningProgramFileName;
-    std::function<InstallStart(const QString &)> startInstallation = &StartInstallation;
+    std::function<bool(const QString &)> handToInstaller = &HandToSoftwareInstaller;
 };

@@ -1,5 +1,6 @@
 #include "services/signature.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +40,8 @@ private slots:
     void base64IsDecodedStrictly_data();
     void base64IsDecodedStrictly();
     void keysThatAreNotEd25519SignNothing();
+    void aReleaseSignatureBindsTheAnnouncedVersionToTheBytes_data();
+    void aReleaseSignatureBindsTheAnnouncedVersionToTheBytes();
 };
 
 void TestSignature::knownVectorVerifiesAndSigns()
@@ -140,6 +143,51 @@ void TestSignature::keysThatAreNotEd25519SignNothing()
         + "\n-----END PRIVATE KEY-----\n";
     QVERIFY(Signature::sign("x", x25519).isEmpty());
     QVERIFY(Signature::publicKeyOf(x25519).isEmpty());
+}
+
+void TestSignature::aReleaseSignatureBindsTheAnnouncedVersionToTheBytes_data()
+{
+    QTest::addColumn<qint64>("version");
+    QTest::addColumn<QString>("newVersion");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+
+    // Signed: 1.0.9.1 with these bytes.
+    const QByteArray bytes("!<arch>\ndebian-binary\0\xff", 25);
+    QTest::newRow("as signed") << qint64(1091) << "1.0.9.1" << bytes << true;
+    QTest::newRow("announced as a higher number") << qint64(1099) << "1.0.9.1" << bytes << false;
+    QTest::newRow("announced under another name") << qint64(1091) << "1.0.9.9" << bytes << false;
+    QTest::newRow("other bytes") << qint64(1091) << "1.0.9.1" << flipped(bytes, 0) << false;
+    // The text's length keeps its end apart from the package's start.
+    QTest::newRow("a byte moved from the package into the text")
+        << qint64(1091) << "1.0.9.1!" << bytes.mid(1) << false;
+}
+
+void TestSignature::aReleaseSignatureBindsTheAnnouncedVersionToTheBytes()
+{
+    QFETCH(qint64, version);
+    QFETCH(QString, newVersion);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+
+    const QByteArray pem = Signature::generatePrivateKeyPem();
+    const QByteArray original("!<arch>\ndebian-binary\0\xff", 25);
+    const QByteArray signature
+        = Signature::sign(Signature::releaseMessage(1091, QStringLiteral("1.0.9.1"), original), pem);
+    QCOMPARE(Signature::releaseMessage(1091, QStringLiteral("1.0.9.1"), original),
+        QByteArray("Quaxel release\nVersion=1091\nNewVersion=7:1.0.9.1\n") + original);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("quaxel_amd64.deb"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const QByteArray key = Signature::publicKeyOf(pem);
+    QCOMPARE(Signature::verifyRelease(path, version, newVersion, signature, key, 1024), valid);
+    QVERIFY2(!Signature::verifyRelease(path, version, newVersion, signature, key, bytes.size() - 1),
+        "a file over the cap counts");
 }
 
 QTEST_GUILESS_MAIN(TestSignature)

@@ -1,5 +1,6 @@
 #include "releasefiles.h"
 
+#include "privatemounts.h"
 #include "services/signature.h"
 
 #include <QDir>
@@ -22,11 +23,17 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The program file of a release: binary, with bytes a text conversion would change.
-const QByteArray ProgramBytes = QByteArray("\x7f"
-                                           "ELF\r\n\0\x1a\xff quaxel",
-    16)
-                                    .repeated(1000);
+// A package: binary, with bytes a text conversion would change.
+const QByteArray PackageBytes = QByteArray("!<arch>\n\r\n\0\x1a\xff quaxel", 22).repeated(1000);
+
+QByteArray signatureLine(const QByteArray &ini, const QByteArray &architecture)
+{
+    for (const QByteArray &line : ini.split('\n')) {
+        if (line.startsWith("Signature_" + architecture + '='))
+            return line.trimmed();
+    }
+    return {};
+}
 
 } // namespace
 
@@ -39,14 +46,20 @@ private slots:
 
     void versionNumbers_data();
     void versionNumbers();
+    void packageFileNames_data();
+    void packageFileNames();
     void releaseIsSignedCopiedAndDescribed();
+    void eachArchitectureKeepsItsSignatureWithinOneVersion();
     void faultyRequestsWriteNothing_data();
     void faultyRequestsWriteNothing();
+    void aFullDiskLeavesThePreviousRelease_data();
+    void aFullDiskLeavesThePreviousRelease();
     void toolWritesTheReleaseAndNamesItsKey();
 
 private:
+    QString package(const QString &fileName, const QByteArray &content = PackageBytes);
+
     QTemporaryDir m_dir;
-    QString m_program;
     QByteArray m_key;
 };
 
@@ -55,10 +68,16 @@ void TestRelease::init()
     QVERIFY(m_dir.isValid());
     QDir(m_dir.path()).removeRecursively();
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("build"))));
-    m_program = m_dir.filePath(QStringLiteral("build/Quaxel"));
-    QVERIFY(writeFile(m_program, ProgramBytes));
     if (m_key.isEmpty())
         m_key = Signature::generatePrivateKeyPem();
+}
+
+QString TestRelease::package(const QString &fileName, const QByteArray &content)
+{
+    const QString path = m_dir.filePath(QStringLiteral("build/") + fileName);
+    if (!writeFile(path, content))
+        QTest::qFail("cannot write the package", __FILE__, __LINE__);
+    return path;
 }
 
 void TestRelease::versionNumbers_data()
@@ -86,15 +105,38 @@ void TestRelease::versionNumbers()
     QCOMPARE(VersionNumberOf(version).value_or(-1), number);
 }
 
+void TestRelease::packageFileNames_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("parsed"); // name|version|architecture, empty: refused
+
+    QTest::newRow("as CPack names it") << "quaxel_1.0.9.1_amd64.deb" << "quaxel|1.0.9.1|amd64";
+    QTest::newRow("other architecture") << "quaxel_1.0.9.1_arm64.deb" << "quaxel|1.0.9.1|arm64";
+    QTest::newRow("no architecture") << "quaxel_1.0.9.1.deb" << "";
+    QTest::newRow("not a package") << "quaxel_1.0.9.1_amd64.tar.gz" << "";
+    QTest::newRow("upper case name") << "Quaxel_1.0.9.1_amd64.deb" << "";
+    QTest::newRow("a folder in the architecture") << "quaxel_1.0.9.1_../amd64.deb" << "";
+}
+
+void TestRelease::packageFileNames()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, parsed);
+    const auto name = ParsePackageFileName(fileName);
+    const QString got
+        = name ? QStringList({ name->name, name->version, name->architecture }).join(QLatin1Char('|')) : QString();
+    QCOMPARE(got, parsed);
+}
+
 void TestRelease::releaseIsSignedCopiedAndDescribed()
 {
     const QString out = m_dir.filePath(QStringLiteral("downloads/Spiele"));
-    const ReleaseResult result = WriteRelease({ m_program, QStringLiteral("1.0.9.1"), m_key, out });
+    const ReleaseResult result = WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_amd64.deb")), m_key, out });
     QCOMPARE(result.error, QString());
-    QCOMPARE(result.programFile, out + QStringLiteral("/Quaxel"));
+    QCOMPARE(result.packageFile, out + QStringLiteral("/quaxel_amd64.deb"));
     QCOMPARE(result.versionFile, out + QStringLiteral("/quaxel.ini"));
     QCOMPARE(result.publicKey, Signature::publicKeyOf(m_key));
-    QCOMPARE(readFile(result.programFile), ProgramBytes);
+    QCOMPARE(readFile(result.packageFile), PackageBytes);
 
     const QByteArray ini = readFile(result.versionFile);
     const QList<QByteArray> lines = ini.split('\n');
@@ -102,57 +144,116 @@ void TestRelease::releaseIsSignedCopiedAndDescribed()
     QCOMPARE(lines.at(0), QByteArray("[KUZO]\r"));
     QCOMPARE(lines.at(1), QByteArray("Version=1091\r"));
     QCOMPARE(lines.at(2), QByteArray("NewVersion=1.0.9.1\r"));
-    QVERIFY(lines.at(3).startsWith("Signature="));
+    QVERIFY(lines.at(3).startsWith("Signature_amd64="));
     QCOMPARE(lines.at(4), QByteArray());
     const QByteArray signature
-        = Signature::decodeBase64(lines.at(3).mid(int(qstrlen("Signature="))), Signature::SignatureSize);
-    QVERIFY(Signature::verify(ProgramBytes, signature, Signature::publicKeyOf(m_key)));
-    QVERIFY2(!Signature::verify(ProgramBytes + '\0', signature, Signature::publicKeyOf(m_key)),
-        "the signature covers the whole file");
+        = Signature::decodeBase64(lines.at(3).mid(int(qstrlen("Signature_amd64="))), Signature::SignatureSize);
+    const QByteArray key = Signature::publicKeyOf(m_key);
+    QVERIFY(Signature::verify(Signature::releaseMessage(1091, QStringLiteral("1.0.9.1"), PackageBytes), signature, key));
+    QVERIFY2(!Signature::verify(PackageBytes, signature, key), "the bytes alone are not what is signed");
+    QVERIFY2(!Signature::verify(Signature::releaseMessage(1092, QStringLiteral("1.0.9.1"), PackageBytes), signature, key),
+        "the signature covers the announced version");
 
-    // A second release into the same folder replaces both files.
-    QVERIFY(writeFile(m_program, "newer"));
-    QCOMPARE(WriteRelease({ m_program, QStringLiteral("1.0.9.2"), m_key, out }).error, QString());
-    QCOMPARE(readFile(result.programFile), QByteArray("newer"));
-    QVERIFY(readFile(result.versionFile).contains("Version=1092\r\n"));
+    // A newer release into the same folder replaces both files.
+    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_amd64.deb"), "newer"), m_key, out }).error,
+        QString());
+    QCOMPARE(readFile(result.packageFile), QByteArray("newer"));
+    QVERIFY(readFile(result.versionFile).contains("Version=1092\r\nNewVersion=1.0.9.2\r\n"));
+}
+
+void TestRelease::eachArchitectureKeepsItsSignatureWithinOneVersion()
+{
+    const QString out = m_dir.filePath(QStringLiteral("area"));
+    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_amd64.deb")), m_key, out }).error, QString());
+    const QByteArray amd64 = signatureLine(readFile(out + QStringLiteral("/quaxel.ini")), "amd64");
+    QVERIFY(!amd64.isEmpty());
+    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_arm64.deb"), "arm"), m_key, out }).error,
+        QString());
+    QByteArray ini = readFile(out + QStringLiteral("/quaxel.ini"));
+    QCOMPARE(signatureLine(ini, "amd64"), amd64);
+    QVERIFY(!signatureLine(ini, "arm64").isEmpty());
+    QCOMPARE(readFile(out + QStringLiteral("/quaxel_amd64.deb")), PackageBytes);
+    QCOMPARE(readFile(out + QStringLiteral("/quaxel_arm64.deb")), QByteArray("arm"));
+
+    // A new version starts afresh: the old version's signatures would not verify.
+    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_arm64.deb"), "arm2"), m_key, out }).error,
+        QString());
+    ini = readFile(out + QStringLiteral("/quaxel.ini"));
+    QVERIFY(signatureLine(ini, "amd64").isEmpty());
+    QVERIFY(!signatureLine(ini, "arm64").isEmpty());
 }
 
 void TestRelease::faultyRequestsWriteNothing_data()
 {
-    QTest::addColumn<QString>("program"); // relative to the test folder
-    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("packageName"); // written into build/ unless "missing"
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("key"); // "generated": the test's key
-    QTest::addColumn<QString>("out");
 
     const QByteArray good("generated");
-    QTest::newRow("two-digit version") << "build/Quaxel"
-                                       << "1.0.10.0" << good << "downloads";
-    QTest::newRow("no key") << "build/Quaxel"
-                            << "1.0.9.1" << QByteArray() << "downloads";
-    QTest::newRow("not a key") << "build/Quaxel"
-                               << "1.0.9.1"
-                               << QByteArray("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n")
-                               << "downloads";
-    QTest::newRow("missing program") << "build/Quaxel2"
-                                     << "1.0.9.1" << good << "downloads";
-    QTest::newRow("program is a folder") << "build"
-                                         << "1.0.9.1" << good << "downloads";
-    QTest::newRow("empty program") << "build/empty"
-                                   << "1.0.9.1" << good << "downloads";
+    QTest::newRow("two-digit version") << "quaxel_1.0.10.0_amd64.deb" << PackageBytes << good;
+    QTest::newRow("Debian revision in the version") << "quaxel_1.0.9.1-1_amd64.deb" << PackageBytes << good;
+    QTest::newRow("no architecture in the name") << "quaxel-1.0.9.1.deb" << PackageBytes << good;
+    QTest::newRow("no key") << "quaxel_1.0.9.1_amd64.deb" << PackageBytes << QByteArray();
+    QTest::newRow("not a key") << "quaxel_1.0.9.1_amd64.deb" << PackageBytes
+                               << QByteArray("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
+    QTest::newRow("missing package") << "missing" << QByteArray() << good;
+    QTest::newRow("empty package") << "quaxel_1.0.9.1_amd64.deb" << QByteArray() << good;
 }
 
 void TestRelease::faultyRequestsWriteNothing()
 {
-    QFETCH(QString, program);
-    QFETCH(QString, version);
+    QFETCH(QString, packageName);
+    QFETCH(QByteArray, content);
     QFETCH(QByteArray, key);
-    QFETCH(QString, out);
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("build/empty")), {}));
 
-    const ReleaseResult result
-        = WriteRelease({ m_dir.filePath(program), version, key == "generated" ? m_key : key, m_dir.filePath(out) });
+    const QString path = packageName == QLatin1String("missing")
+        ? m_dir.filePath(QStringLiteral("build/quaxel_1.0.9.1_amd64.deb"))
+        : package(packageName, content);
+    const QString out = m_dir.filePath(QStringLiteral("downloads"));
+    const ReleaseResult result = WriteRelease({ path, key == "generated" ? m_key : key, out });
     QVERIFY(!result.error.isEmpty());
-    QVERIFY2(!QFile::exists(m_dir.filePath(out + QStringLiteral("/quaxel.ini"))), "a version file was written");
+    QVERIFY2(!QFile::exists(out + QStringLiteral("/quaxel.ini")), "a version file was written");
+    QVERIFY2(QDir(out).isEmpty(), "a package was written");
+}
+
+void TestRelease::aFullDiskLeavesThePreviousRelease_data()
+{
+    QTest::addColumn<int>("newSize"); // bytes of the new package
+    QTest::addColumn<int>("freePages"); // left free after the first release
+
+    QTest::newRow("disk full") << 4000 << 0;
+    QTest::newRow("the new package does not fit") << 40000 << 2;
+}
+
+void TestRelease::aFullDiskLeavesThePreviousRelease()
+{
+    if (!PrivateMounts::inChild())
+        return PrivateMounts::runChild();
+    QFETCH(int, newSize);
+    QFETCH(int, freePages);
+    const QString out = m_dir.filePath(QStringLiteral("area"));
+    QVERIFY(QDir().mkpath(out));
+    PrivateMounts::Tmpfs disk(out, "size=64k");
+    if (!disk.isMounted())
+        QSKIP("cannot mount a tmpfs in the private mount namespace");
+
+    const QByteArray first = PackageBytes.left(4000);
+    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_amd64.deb"), first), m_key, out }).error,
+        QString());
+    const QByteArray firstIni = readFile(out + QStringLiteral("/quaxel.ini"));
+    PrivateMounts::fill(out + QStringLiteral("/filler"), freePages);
+    if (QTest::currentTestFailed())
+        return;
+
+    const ReleaseResult result = WriteRelease(
+        { package(QStringLiteral("quaxel_1.0.9.2_amd64.deb"), QByteArray(newSize, 'n')), m_key, out });
+    QVERIFY(!result.error.isEmpty());
+    // The first release stays whole: nothing cut short, no empty version file.
+    QCOMPARE(readFile(out + QStringLiteral("/quaxel.ini")), firstIni);
+    QCOMPARE(readFile(out + QStringLiteral("/quaxel_amd64.deb")), first);
+    QStringList files = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    QCOMPARE(files, QStringList({ QStringLiteral("filler"), QStringLiteral("quaxel.ini"), QStringLiteral("quaxel_amd64.deb") }));
 }
 
 void TestRelease::toolWritesTheReleaseAndNamesItsKey()
@@ -160,24 +261,22 @@ void TestRelease::toolWritesTheReleaseAndNamesItsKey()
     const QString keyPath = m_dir.filePath(QStringLiteral("maker.pem"));
     QVERIFY(writeFile(keyPath, m_key));
     const QString out = m_dir.filePath(QStringLiteral("area"));
+    const QString deb = package(QStringLiteral("quaxel_1.0.9.1_amd64.deb"));
 
     QProcess tool;
-    tool.start(QStringLiteral(RELEASE_TOOL),
-        { QStringLiteral("--key"), keyPath, QStringLiteral("--version"), QStringLiteral("1.0.9.1"),
-            QStringLiteral("--out"), out, m_program });
+    tool.start(QStringLiteral(RELEASE_TOOL), { QStringLiteral("--key"), keyPath, QStringLiteral("--out"), out, deb });
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), 0);
     QVERIFY(tool.readAllStandardOutput().contains("public key:   " + Signature::publicKeyOf(m_key).toBase64()));
-    QCOMPARE(readFile(out + QStringLiteral("/Quaxel")), ProgramBytes);
+    QCOMPARE(readFile(out + QStringLiteral("/quaxel_amd64.deb")), PackageBytes);
     QVERIFY(readFile(out + QStringLiteral("/quaxel.ini")).startsWith("[KUZO]\r\nVersion=1091\r\n"));
 
-    tool.start(QStringLiteral(RELEASE_TOOL), { QStringLiteral("--key"), keyPath, m_program });
+    tool.start(QStringLiteral(RELEASE_TOOL), { QStringLiteral("--key"), keyPath, deb });
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), 2);
 
     tool.start(QStringLiteral(RELEASE_TOOL),
-        { QStringLiteral("--key"), m_dir.filePath(QStringLiteral("none.pem")), QStringLiteral("--version"),
-            QStringLiteral("1.0.9.1"), QStringLiteral("--out"), out, m_program });
+        { QStringLiteral("--key"), m_dir.filePath(QStringLiteral("none.pem")), QStringLiteral("--out"), out, deb });
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), 1);
     QVERIFY(tool.readAllStandardError().contains("cannot read the key"));

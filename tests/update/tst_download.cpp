@@ -2,10 +2,12 @@
 
 #include "services/download.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(FileDownload::Result)
@@ -142,6 +144,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(target()));
         // A stall ends with the transfer timeout (5 s), well before the server gives up (20 s).
         QVERIFY2(clock.elapsed() < 16000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void aServerThatSendsAByteNowAndThenIsEndedByTheDeadline()
+    {
+        // One byte a second: the transfer timeout (5 s) never fires.
+        m_server->put(QStringLiteral("drip/file"), m_body, QStringLiteral("drip"));
+        DownloadOptions settings = options();
+        settings.deadlineMs = 3000;
+        FileDownload download(settings);
+        qint64 lastProgress = 0;
+        download.setProgress([&](DownloadStatus status, qint64 progress, qint64) {
+            if (status == DownloadStatus::DownloadingData)
+                lastProgress = progress;
+            return true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(download.fetch(QUrl(m_server->address(QStringLiteral("drip/file"))), target()),
+            FileDownload::Result::TimedOut);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(lastProgress >= 1, "bytes were arriving");
+        QVERIFY(!QFileInfo::exists(target()));
+    }
+
+    void progressCountsEveryByteAsItArrives()
+    {
+        // 256 bytes every 20 ms: each report carries what has been written so far.
+        m_server->put(QStringLiteral("counted/file"), m_body, QStringLiteral("trickle"));
+        FileDownload download(options());
+        QList<qint64> reported;
+        QList<qint64> maxima;
+        download.setProgress([&](DownloadStatus status, qint64 progress, qint64 maximum) {
+            if (status == DownloadStatus::DownloadingData) {
+                reported << progress;
+                maxima << maximum;
+            }
+            return true;
+        });
+        QCOMPARE(download.fetch(QUrl(m_server->address(QStringLiteral("counted/file"))), target()),
+            FileDownload::Result::Fetched);
+        QVERIFY2(reported.size() >= 10, qPrintable(QString::number(reported.size())));
+        QCOMPARE(reported.constLast(), qint64(m_body.size()));
+        QVERIFY(std::is_sorted(reported.cbegin(), reported.cend()));
+        QCOMPARE(maxima.count(qint64(m_body.size())), maxima.size());
     }
 
     void anAbortAnswerStopsTheTransferAtThatReport_data()

@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -24,8 +27,10 @@
 
 #include <memory>
 
+#include <ctime>
+#include <utime.h>
+
 Q_DECLARE_METATYPE(UpdateOutcome)
-Q_DECLARE_METATYPE(InstallStart)
 
 namespace {
 
@@ -42,9 +47,11 @@ const QString Cancelled = QStringLiteral("Abbruch durch Benutzer");
 const QString DownloadFailed
     = QStringLiteral("Die neue Version konnte nicht heruntergeladen werden.\r\nBitte versuchen Sie es später erneut.");
 const QString BadSignature
-    = QStringLiteral("Die heruntergeladene Datei trägt keine gültige Unterschrift des Autors und wurde gelöscht.");
+    = QStringLiteral("Die heruntergeladene Datei trägt keine gültige\r\nUnterschrift des Autors und wurde gelöscht.");
 
-const QString ProgramFile = QStringLiteral("Quaxel");
+// The package the update fetches for the test's architecture.
+const QString Architecture = QStringLiteral("testarch");
+const QString PackageFile = QStringLiteral("quaxel_testarch.deb");
 
 QByteArray ProgramBytes(int size)
 {
@@ -109,6 +116,31 @@ QString Shown(const QString &message)
         + QStringLiteral("\n");
 }
 
+// A main window with a download button, counting the keys that reach it; F10 closes it,
+// as the game's does after its question.
+class StandInMainWindow : public QWidget
+{
+public:
+    StandInMainWindow()
+        : button(new QPushButton(QStringLiteral("Update"), this))
+    {
+        resize(375, 459);
+        button->setGeometry(11, 107, 60, 25);
+    }
+    QPushButton *button;
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_F10) {
+            close();
+            return;
+        }
+        ++keys;
+    }
+};
+
 } // namespace
 
 class tst_InternetUpdate : public QObject
@@ -119,15 +151,21 @@ class tst_InternetUpdate : public QObject
     std::unique_ptr<QTemporaryDir> m_temp; // the private temporary folder of the program under test
     QByteArray m_privateKey;
     QByteArray m_program = ProgramBytes(30000);
+    std::unique_ptr<QTemporaryDir> m_packages; // the player's folder for downloaded packages
     QStringList m_started;
-    InstallStart m_startAnswer = InstallStart::StartedDirectly;
+    bool m_handedOver = true;
     int m_scenario = 0;
 
-    QString signatureOf(const QByteArray &bytes) const
+    // The maker's signature of bytes released as version (number and text).
+    QString signatureOf(const QByteArray &bytes, int version = 1091, const QString &newVersion = QStringLiteral("1.0.9.1"),
+        const QByteArray &key = {}) const
     {
-        return QString::fromLatin1(Signature::sign(bytes, m_privateKey).toBase64());
+        return QString::fromLatin1(
+            Signature::sign(Signature::releaseMessage(version, newVersion, bytes), key.isEmpty() ? m_privateKey : key)
+                .toBase64());
     }
-    static QByteArray versionFile(const QString &version, const QString &newVersion, const QString &signature)
+    static QByteArray versionFile(const QString &version, const QString &newVersion, const QString &signature,
+        const QString &architecture = Architecture)
     {
         QByteArray text = "; Quaxel\r\n[KUZO]\r\n";
         if (!version.isNull())
@@ -135,7 +173,7 @@ class tst_InternetUpdate : public QObject
         if (!newVersion.isNull())
             text += "NewVersion=" + newVersion.toLatin1() + "\r\n";
         if (!signature.isNull())
-            text += "Signature=" + signature.toLatin1() + "\r\n";
+            text += "Signature_" + architecture.toLatin1() + "=" + signature.toLatin1() + "\r\n";
         return text;
     }
     QByteArray goodVersionFile() const
@@ -153,19 +191,23 @@ class tst_InternetUpdate : public QObject
         if (!ini.isNull())
             m_server->put(downloads + ProgramName().toLower() + QStringLiteral(".ini"), ini, iniBehaviour);
         if (!program.isNull())
-            m_server->put(downloads + ProgramFile, program, programBehaviour);
+            m_server->put(downloads + PackageFile, program, programBehaviour);
         UpdateSettings settings;
         settings.server = m_server->address(folder);
         settings.publicKey = Signature::publicKeyOf(m_privateKey);
         settings.caCertificates = m_server->certificates();
         settings.transferTimeoutMs = 5000;
-        settings.maxProgramSize = 1024 * 1024;
+        settings.versionDeadlineMs = 3000;
+        settings.packageDeadlineMs = 10000;
+        settings.maxPackageSize = 1024 * 1024;
+        settings.packageName = QStringLiteral("quaxel");
+        settings.architecture = Architecture;
+        settings.packageFolder = m_packages->path();
         settings.internetConnected = [] { return true; };
         settings.morvelEdition = [] { return false; };
-        settings.programFileName = [] { return ProgramFile; };
-        settings.startInstallation = [this](const QString &path) {
+        settings.handToInstaller = [this](const QString &path) {
             m_started << path;
-            return m_startAnswer;
+            return m_handedOver;
         };
         return settings;
     }
@@ -173,6 +215,17 @@ class tst_InternetUpdate : public QObject
     QStringList temporaryFiles() const
     {
         return QDir(m_temp->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    // Every file and folder in the package folder, relative to it.
+    QStringList packageFiles() const
+    {
+        QStringList found;
+        QDirIterator it(m_packages->path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(m_packages->path()).relativeFilePath(it.next());
+        found.sort();
+        return found;
     }
 
 private slots:
@@ -184,6 +237,8 @@ private slots:
         QVERIFY(m_server->isRunning());
         m_temp = std::make_unique<QTemporaryDir>();
         QVERIFY(m_temp->isValid());
+        m_packages = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_packages->isValid());
         qputenv("TMPDIR", QFile::encodeName(m_temp->path()));
         QCOMPARE(TempDirectory(), m_temp->path() + QLatin1Char('/'));
         m_privateKey = Signature::generatePrivateKeyPem();
@@ -194,7 +249,7 @@ private slots:
     {
         DownloadCategory = QStringLiteral("Spiele");
         m_started.clear();
-        m_startAnswer = InstallStart::StartedDirectly;
+        m_handedOver = true;
     }
 
     void cleanup()
@@ -202,6 +257,13 @@ private slots:
         QDir temp(m_temp->path());
         for (const QString &name : temporaryFiles())
             temp.remove(name);
+        QDir packages(m_packages->path());
+        for (const QString &name : packages.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(packages.filePath(name)).isDir())
+                QDir(packages.filePath(name)).removeRecursively();
+            else
+                packages.remove(name);
+        }
         QVERIFY(!UpdateWindow());
     }
 
@@ -210,6 +272,7 @@ private slots:
         m_server.reset();
         qunsetenv("TMPDIR");
         m_temp.reset();
+        m_packages.reset();
     }
 
     // --- the window and its progress callback ---
@@ -233,6 +296,9 @@ private slots:
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("Internetupdate"));
         QCOMPARE(label->geometry(), QRect(5, 35, 281, 57));
+        // Two lines from the top stay above the bar at 68.
+        QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        QVERIFY(35 + 2 * label->fontMetrics().height() <= 68);
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QVERIFY(label->font().bold());
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x33, 0x5F, 0xA8));
@@ -328,20 +394,22 @@ private slots:
     void anOfferIsNewerOnlyWithinTheWindowAboveTheRunningVersion_data()
     {
         QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("signedAs"); // the number the maker signed
         QTest::addColumn<bool>("newer");
-        QTest::newRow("1091") << "1091" << true;
-        QTest::newRow("1090 (the running version)") << "1090" << false;
-        QTest::newRow("2088") << "2088" << true;
-        QTest::newRow("2089") << "2089" << false;
-        QTest::newRow("missing key") << QString() << false;
-        QTest::newRow("not a number") << "1.0.9.1" << false;
-        QTest::newRow("hexadecimal 1091") << "$443" << true;
+        QTest::newRow("1091") << "1091" << 1091 << true;
+        QTest::newRow("1090 (the running version)") << "1090" << 1090 << false;
+        QTest::newRow("2088") << "2088" << 2088 << true;
+        QTest::newRow("2089") << "2089" << 2089 << false;
+        QTest::newRow("missing key") << QString() << -1 << false;
+        QTest::newRow("not a number") << "1.0.9.1" << -1 << false;
+        QTest::newRow("hexadecimal 1091") << "$443" << 1091 << true;
     }
     void anOfferIsNewerOnlyWithinTheWindowAboveTheRunningVersion()
     {
         QFETCH(QString, version);
+        QFETCH(int, signedAs);
         QFETCH(bool, newer);
-        const QByteArray ini = versionFile(version, QStringLiteral("neu"), signatureOf(m_program));
+        const QByteArray ini = versionFile(version, QStringLiteral("neu"), signatureOf(m_program, signedAs, QStringLiteral("neu")));
 
         // On its own: the file is read, then deleted.
         TForm_InternetUpdate window(nullptr, scenario({}, {}));
@@ -365,13 +433,16 @@ private slots:
             QFile fetched(run.DownloadedFile);
             QVERIFY(fetched.open(QIODevice::ReadOnly));
             QCOMPARE(fetched.readAll(), m_program);
-            QCOMPARE(temporaryFiles(), QStringList { QFileInfo(run.DownloadedFile).fileName() });
-            QVERIFY(QFileInfo(run.DownloadedFile).fileName().startsWith(QLatin1String("$$$TEMP")));
-            QVERIFY(run.DownloadedFile.endsWith(ProgramFile));
+            // The package keeps its name, in a folder of its own in the player's folder.
+            const QString folder = QFileInfo(QFileInfo(run.DownloadedFile).path()).fileName();
+            QCOMPARE(packageFiles(), QStringList({ folder, folder + QLatin1Char('/') + PackageFile }));
+            QCOMPARE(run.DownloadedFile, m_packages->filePath(folder + QLatin1Char('/') + PackageFile));
+            QCOMPARE(int(QFile::permissions(m_packages->path()) & 0x0077), 0);
         } else {
             QVERIFY(run.DownloadedFile.isEmpty());
-            QCOMPARE(temporaryFiles(), QStringList());
+            QCOMPARE(packageFiles(), QStringList());
         }
+        QCOMPARE(temporaryFiles(), QStringList());
         QVERIFY(!run.progressBar());
         QVERIFY(!run.StatusCallback);
     }
@@ -379,7 +450,7 @@ private slots:
     void withoutNewVersionTheRunningVersionsDigitsAreShown()
     {
         TForm_InternetUpdate run(
-            nullptr, scenario(versionFile(QStringLiteral("1091"), QString(), signatureOf(m_program)), m_program));
+            nullptr, scenario(versionFile(QStringLiteral("1091"), QString(), signatureOf(m_program, 1091, QStringLiteral("1090"))), m_program));
         run.RunUpdate();
         QVERIFY(run.DownloadSucceeded);
         QCOMPARE(run.NewVersionText, QStringLiteral("1090"));
@@ -442,8 +513,32 @@ private slots:
                                  << program << "" << BadSignature;
         row("signature of another key") << 9 << "Spiele" << false
                                         << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
-                                               QString::fromLatin1(Signature::sign(m_program, otherKey).toBase64()))
+                                               signatureOf(m_program, 1091, QStringLiteral("1.0.9.1"), otherKey))
                                         << "" << program << "" << BadSignature;
+        // The maker's own signature of an older release, announced as newer.
+        row("older release announced as newer")
+            << 9 << "Spiele" << false
+            << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
+                   signatureOf(m_program, 1089, QStringLiteral("1.0.8.9")))
+            << "" << program << "" << BadSignature;
+        row("announced under another name") << 9 << "Spiele" << false
+                                            << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.9"),
+                                                   signatureOf(m_program))
+                                            << "" << program << "" << BadSignature;
+        row("signed for another architecture only")
+            << 9 << "Spiele" << false
+            << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"), signatureOf(m_program),
+                   QStringLiteral("otherarch"))
+            << "" << program << "" << BadSignature;
+        row("signature of the bytes alone") << 9 << "Spiele" << false
+                                            << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
+                                                   QString::fromLatin1(Signature::sign(m_program, m_privateKey).toBase64()))
+                                            << "" << program << "" << BadSignature;
+        // A byte a second: only the deadline ends these (3 s and 10 s here).
+        row("version file: a byte now and then")
+            << 9 << "Spiele" << false << ini << "drip" << program << "" << NoInformation;
+        row("package: a byte now and then") << 9 << "Spiele" << false << ini << "" << program << "drip"
+                                            << DownloadFailed;
         row("signature not base64") << 9 << "Spiele" << false
                                     << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
                                            QStringLiteral("**not base64**"))
@@ -473,11 +568,17 @@ private slots:
             shown = w->StaticText1->text();
             QTest::keyClick(w, Qt::Key_Escape);
         });
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(OfferInternetUpdate(&mainWindow, settings), UpdateOutcome::Failed);
         QCOMPARE(shown, Shown(message));
         QCOMPARE(m_started, QStringList());
         QCOMPARE(temporaryFiles(), QStringList());
+        QCOMPARE(packageFiles(), QStringList());
         QVERIFY(mainWindow.isVisible());
+        // Every failure ends within the deadlines (3 s and 10 s here), far before the
+        // server would give up (20 s).
+        QVERIFY2(clock.elapsed() < 17000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void escapeCancelsTheDownloadAtItsNextReport_data()
@@ -499,8 +600,11 @@ private slots:
         const QByteArray program = ProgramBytes(60000);
         const QByteArray ini = versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"), signatureOf(program))
             + QByteArray(";" + QByteArray(100, 'c') + "\r\n").repeated(20);
-        TForm_InternetUpdate window(
-            nullptr, scenario(ini, program, QStringLiteral("trickle"), QStringLiteral("trickle")));
+        // During the version check its file comes a byte a second: only a cancel ends
+        // that fetch before its deadline.
+        TForm_InternetUpdate window(nullptr,
+            scenario(ini, program, duringVersionCheck ? QStringLiteral("drip") : QStringLiteral("trickle"),
+                QStringLiteral("trickle")));
         window.show();
 
         bool pressed = false;
@@ -524,36 +628,48 @@ private slots:
                 if (thenAnotherKey)
                     QTest::keyClick(&window, Qt::Key_Space);
             });
+        QElapsedTimer clock;
+        clock.start();
         window.RunUpdate();
 
         QVERIFY(pressed);
         QCOMPARE(window.DownloadSucceeded, succeeded);
         if (succeeded) {
             QVERIFY(valueAtPress < 100);
-            QCOMPARE(temporaryFiles().size(), 1);
+            QCOMPARE(packageFiles().size(), 2);
         } else {
             QCOMPARE(window.UpdateMessage, Cancelled);
-            QCOMPARE(temporaryFiles(), QStringList());
+            QCOMPARE(packageFiles(), QStringList());
+        }
+        QCOMPARE(temporaryFiles(), QStringList());
+        if (duringVersionCheck) {
+            QCOMPARE(window.statusText(), QStringLiteral("Bitte warten!\r\nPrüfe auf neue Version ..."));
+            QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         }
         QVERIFY(!window.progressBar());
     }
 
-    void aTemporaryNameAlreadyTakenNeverCounts_data()
+    void aNameAlreadyTakenNeverCounts_data()
     {
         QTest::addColumn<bool>("plantVersionFile");
         QTest::addColumn<bool>("serverOffersNewer");
         QTest::newRow("planted version file, server offers nothing newer") << true << false;
-        QTest::newRow("planted program file") << false << true;
+        QTest::newRow("planted package folder") << false << true;
     }
-    void aTemporaryNameAlreadyTakenNeverCounts()
+    void aNameAlreadyTakenNeverCounts()
     {
         QFETCH(bool, plantVersionFile);
         QFETCH(bool, serverOffersNewer);
         const QByteArray evil = "#!/bin/sh\necho planted\n";
         const QByteArray plantedIni = versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"), signatureOf(evil));
-        const QString planted
-            = QStringLiteral("$$$TEMP4711") + (plantVersionFile ? ProgramName() + QStringLiteral(".ini") : ProgramFile);
-        QFile plant(m_temp->filePath(planted));
+        QString planted;
+        if (plantVersionFile) {
+            planted = m_temp->filePath(QStringLiteral("$$$TEMP4711") + ProgramName() + QStringLiteral(".ini"));
+        } else {
+            QVERIFY(QDir(m_packages->path()).mkdir(QStringLiteral("4711")));
+            planted = m_packages->filePath(QStringLiteral("4711/") + PackageFile);
+        }
+        QFile plant(planted);
         QVERIFY(plant.open(QIODevice::WriteOnly));
         plant.write(plantVersionFile ? plantedIni : evil);
         plant.close();
@@ -569,56 +685,62 @@ private slots:
         QVERIFY(plant.open(QIODevice::ReadOnly));
         QCOMPARE(plant.readAll(), plantVersionFile ? plantedIni : evil);
         if (serverOffersNewer) {
-            QCOMPARE(QFileInfo(run.DownloadedFile).fileName(), QStringLiteral("$$$TEMP4712") + ProgramFile);
+            QCOMPARE(run.DownloadedFile, m_packages->filePath(QStringLiteral("4712/") + PackageFile));
             QFile fetched(run.DownloadedFile);
             QVERIFY(fetched.open(QIODevice::ReadOnly));
             QCOMPARE(fetched.readAll(), m_program);
         }
-        QStringList expected { planted };
-        if (serverOffersNewer)
-            expected << QFileInfo(run.DownloadedFile).fileName();
-        expected.sort();
-        QCOMPARE(temporaryFiles(), expected);
+        QCOMPARE(temporaryFiles(), plantVersionFile ? QStringList { QFileInfo(planted).fileName() } : QStringList());
     }
 
     // --- what the download button does with the result ---
 
-    void theVerifiedFileIsOfferedForInstallation_data()
+    void theVerifiedPackageIsOfferedForInstallation_data()
     {
         QTest::addColumn<bool>("yes");
-        QTest::addColumn<InstallStart>("start");
+        QTest::addColumn<bool>("handedOver");
         QTest::addColumn<UpdateOutcome>("outcome");
-        QTest::addColumn<bool>("fileStays");
+        QTest::addColumn<bool>("packageStays");
         QTest::addColumn<bool>("mainWindowClosed");
-        QTest::newRow("declined") << false << InstallStart::StartedDirectly << UpdateOutcome::Declined << false
-                                  << false;
-        QTest::newRow("started directly")
-            << true << InstallStart::StartedDirectly << UpdateOutcome::Started << false << true;
-        QTest::newRow("package handed to the installer")
-            << true << InstallStart::HandedToInstaller << UpdateOutcome::Started << true << true;
-        QTest::newRow("not started") << true << InstallStart::NotStarted << UpdateOutcome::NotStarted << true << false;
+        QTest::newRow("declined") << false << true << UpdateOutcome::Declined << false << false;
+        QTest::newRow("handed to the installer") << true << true << UpdateOutcome::Started << true << true;
+        QTest::newRow("no installer") << true << false << UpdateOutcome::NotStarted << true << false;
     }
-    void theVerifiedFileIsOfferedForInstallation()
+    void theVerifiedPackageIsOfferedForInstallation()
     {
         QFETCH(bool, yes);
-        QFETCH(InstallStart, start);
+        QFETCH(bool, handedOver);
         QFETCH(UpdateOutcome, outcome);
-        QFETCH(bool, fileStays);
+        QFETCH(bool, packageStays);
         QFETCH(bool, mainWindowClosed);
-        m_startAnswer = start;
+        m_handedOver = handedOver;
         QWidget mainWindow;
         mainWindow.show();
 
         QString asked;
+        QString told;
         WhenMessageShown([&](TForm_Message *w) {
             asked = w->StaticText1->text();
             QVERIFY(!w->btn_yes->isHidden());
-            // The file is there, complete, while the question is asked.
-            const QStringList files = temporaryFiles();
-            QCOMPARE(files.size(), 1);
-            QFile file(m_temp->filePath(files.constFirst()));
+            // The package is there, complete, while the question is asked.
+            const QStringList files = packageFiles();
+            QCOMPARE(files.size(), 2);
+            QFile file(m_packages->filePath(files.constLast()));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), m_program);
+            if (yes && !handedOver) {
+                WhenReady(
+                    [] {
+                        auto *m = qobject_cast<TForm_Message *>(QApplication::activeModalWidget());
+                        return m && m->isVisible() && m->StaticText1->text().contains(QLatin1String("Installation"))
+                            && !m->StaticText1->text().contains(QLatin1String("Download"));
+                    },
+                    [&told] {
+                        auto *m = qobject_cast<TForm_Message *>(QApplication::activeModalWidget());
+                        told = m->StaticText1->text();
+                        QTest::keyClick(m, Qt::Key_Return);
+                    });
+            }
             QTest::keyClick(w, yes ? Qt::Key_Return : Qt::Key_Escape);
         });
         QCOMPARE(OfferInternetUpdate(&mainWindow, scenario(goodVersionFile(), m_program)), outcome);
@@ -628,33 +750,152 @@ private slots:
         QCOMPARE(m_started.size(), yes ? 1 : 0);
         if (yes) {
             const QFileInfo started(m_started.constFirst());
-            QCOMPARE(started.absolutePath(), m_temp->path());
-            QVERIFY(started.fileName().startsWith(QLatin1String("$$$TEMP")));
-            QVERIFY(started.fileName().endsWith(ProgramFile));
+            QCOMPARE(started.fileName(), PackageFile);
+            QCOMPARE(QFileInfo(started.path()).path(), m_packages->path());
+            QCOMPARE(started.exists(), packageStays);
         }
-        QCOMPARE(temporaryFiles().size(), fileStays ? 1 : 0);
+        if (yes && !handedOver) {
+            QCOMPARE(told,
+                Shown(QStringLiteral("Die Installation konnte nicht gestartet werden:\r\n"
+                                     "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
+                                     "Das Paket liegt hier:\r\n")
+                    + m_started.constFirst()));
+        }
+        QCOMPARE(packageFiles().size(), packageStays ? 2 : 0);
+        QCOMPARE(temporaryFiles(), QStringList());
         QCOMPARE(!mainWindow.isVisible(), mainWindowClosed);
     }
 
-    void aProgramIsStartedDirectlyForItsOwnerOnly()
+    void packagesLeftFromEarlierUpdatesGoAfterADay()
     {
-        QTemporaryDir dir(m_temp->filePath(QStringLiteral("start-XXXXXX")));
-        const QString program = dir.filePath(QStringLiteral("Quaxel"));
-        const QString marker = dir.filePath(QStringLiteral("marker"));
-        QFile file(program);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\necho \"$#\" > '" + QFile::encodeName(marker) + "'\n");
-        file.close();
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        QDir packages(m_packages->path());
+        for (const char *name : { "100", "200", "keep" }) {
+            QVERIFY(packages.mkdir(QLatin1String(name)));
+            QFile file(packages.filePath(QLatin1String(name) + QLatin1Char('/') + PackageFile));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+        }
+        // "100" was handed over two days ago; "keep" is not one of the update's folders.
+        const time_t old = ::time(nullptr) - 2 * 24 * 60 * 60;
+        const utimbuf times { old, old };
+        for (const char *name : { "100", "keep" })
+            QCOMPARE(::utime(QFile::encodeName(packages.filePath(QLatin1String(name))).constData(), &times), 0);
+        RemoveOldUpdatePackages(m_packages->path());
+        QCOMPARE(packageFiles(),
+            QStringList({ QStringLiteral("200"), QStringLiteral("200/") + PackageFile, QStringLiteral("keep"),
+                QStringLiteral("keep/") + PackageFile }));
+    }
 
-        QCOMPARE(StartInstallation(program), InstallStart::StartedDirectly);
-        QCOMPARE(int(QFile::permissions(program) & 0x7077),
-            int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 10000);
-        QFile started(marker);
-        QVERIFY(started.open(QIODevice::ReadOnly));
-        QCOMPARE(started.readAll(), QByteArray("0\n")); // no arguments
-        QCOMPARE(StartInstallation(dir.filePath(QStringLiteral("missing"))), InstallStart::NotStarted);
+    void onlyAPackageFileIsHandedToTheInstaller_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a program") << "Quaxel" << false;
+        QTest::newRow("a script") << "update.sh" << false;
+        QTest::newRow("a folder named like a package") << "quaxel_amd64.deb" << true;
+        QTest::newRow("missing") << "" << false;
+    }
+    void onlyAPackageFileIsHandedToTheInstaller()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        const QString path = m_packages->filePath(name.isEmpty() ? QStringLiteral("gone.deb") : name);
+        if (folder) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (!name.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\nexit 0\n");
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        QVERIFY(!HandToSoftwareInstaller(path));
+    }
+
+    // --- nothing else runs meanwhile ---
+
+    void nothingElseStartsWhileTheUpdateRuns()
+    {
+        StandInMainWindow main;
+        main.show();
+        main.activateWindow();
+        int offers = 0;
+        UpdateSettings settings = scenario(goodVersionFile(), ProgramBytes(60000), {}, QStringLiteral("trickle"));
+        QObject::connect(main.button, &QPushButton::clicked, &main, [&] {
+            ++offers;
+            OfferInternetUpdate(&main, settings);
+        });
+
+        int clicksDuring = -1;
+        int keysDuring = -1;
+        WhenReady(
+            [] { return UpdateWindow() && UpdateWindow()->progressBar() && UpdateWindow()->progressBar()->value() >= 5; },
+            [&] {
+                // Through the window system, as a player's click and key come.
+                QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, main.button->geometry().center());
+                QTest::keyClick(main.windowHandle(), Qt::Key_S);
+                clicksDuring = offers;
+                keysDuring = main.keys;
+                QTest::keyClick(UpdateWindow(), Qt::Key_Escape);
+            });
+        QString shown;
+        WhenMessageShown([&shown](TForm_Message *w) {
+            shown = w->StaticText1->text();
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        main.button->click();
+        QCOMPARE(clicksDuring, 1);
+        QCOMPARE(keysDuring, 0);
+        QCOMPARE(shown, Shown(Cancelled));
+        QCOMPARE(offers, 1);
+        QVERIFY(main.isVisible());
+    }
+
+    void aCloseRequestEndsTheUpdateFirst_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<UpdateOutcome>("outcome");
+        QTest::newRow("the main window is closed") << "close main" << UpdateOutcome::Closed;
+        QTest::newRow("F10 and yes") << "F10" << UpdateOutcome::Closed;
+        QTest::newRow("the update window is closed") << "close update" << UpdateOutcome::Failed;
+    }
+    void aCloseRequestEndsTheUpdateFirst()
+    {
+        QFETCH(QString, how);
+        QFETCH(UpdateOutcome, outcome);
+        StandInMainWindow main;
+        main.show();
+        // 60000 bytes at 256 every 20 ms: about 5 s when left alone.
+        UpdateSettings settings = scenario(goodVersionFile(), ProgramBytes(60000), {}, QStringLiteral("trickle"));
+
+        bool stillRunningAfterRequest = false;
+        WhenReady([] { return UpdateWindow() && UpdateWindow()->progressBar(); },
+            [&] {
+                if (how == QLatin1String("close main"))
+                    main.close();
+                else if (how == QLatin1String("F10"))
+                    QTest::keyClick(UpdateWindow(), Qt::Key_F10);
+                else
+                    UpdateWindow()->close();
+                stillRunningAfterRequest = UpdateWindow() && UpdateWindow()->isVisible();
+            });
+        QString shown;
+        if (outcome == UpdateOutcome::Failed) {
+            WhenMessageShown([&shown](TForm_Message *w) {
+                shown = w->StaticText1->text();
+                QTest::keyClick(w, Qt::Key_Return);
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(OfferInternetUpdate(&main, settings), outcome);
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(stillRunningAfterRequest); // the request waited for the update to end
+        QCOMPARE(main.isVisible(), outcome != UpdateOutcome::Closed);
+        QCOMPARE(shown, outcome == UpdateOutcome::Closed ? QString() : Shown(Cancelled));
+        QCOMPARE(m_started, QStringList());
+        QCOMPARE(packageFiles(), QStringList());
+        QCOMPARE(temporaryFiles(), QStringList());
     }
 };
 

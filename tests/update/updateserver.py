@@ -16,6 +16,7 @@ server misbehave when that file is asked for:
   endless        sends without a length until the client goes (64 MiB at most)
   redirect-http  redirects to the same path on the plain HTTP port
   trickle        sends the file in 256-byte pieces, one every 20 ms
+  drip           sends the headers with the length, then one byte a second
   gzip           sends the file gzip-compressed when the client accepts that
 
 Every wait ends when the client goes, and after 20 seconds at the latest. The server
@@ -122,6 +123,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(body[start:start + 256])
                 self.wfile.flush()
                 time.sleep(0.02)
+        elif behaviour == "drip":
+            self.answer(200, b"", length=len(body))
+            deadline = time.monotonic() + WAIT_LIMIT
+            for byte in body:
+                if time.monotonic() > deadline:
+                    break
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(1.0)
         elif behaviour == "gzip" and "gzip" in self.headers.get("Accept-Encoding", ""):
             packed = gzip.compress(body)
             self.send_response(200)

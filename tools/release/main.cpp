@@ -1,9 +1,9 @@
-// quaxel-release: puts a signed release of the program into the download area.
+// quaxel-release: puts a signed release of the game into the download area.
 //
-//   quaxel-release --key maker.pem --version 1.0.9.1 --out downloads/Spiele build/src/shell/Quaxel
+//   quaxel-release --key maker.pem --out downloads/Spiele build-package/quaxel_1.0.9.1_amd64.deb
 //
-// writes downloads/Spiele/Quaxel and downloads/Spiele/quaxel.ini and prints the public
-// key, which must be the one built into the programs that are to accept the release.
+// writes downloads/Spiele/quaxel_amd64.deb and downloads/Spiele/quaxel.ini and prints the
+// public key, which must be the one built into the games that are to accept the release.
 #include "releasefiles.h"
 
 #include <QCommandLineParser>
@@ -15,21 +15,20 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Signs a program file and writes its version file."));
+    parser.setApplicationDescription(
+        QStringLiteral("Signs the game's Debian package and writes the version file beside it."));
     parser.addHelpOption();
     const QCommandLineOption key(
         QStringLiteral("key"), QStringLiteral("Ed25519 private key (PEM)."), QStringLiteral("file"));
-    const QCommandLineOption version(
-        QStringLiteral("version"), QStringLiteral("Version, like 1.0.9.1."), QStringLiteral("version"));
     const QCommandLineOption out(
         QStringLiteral("out"), QStringLiteral("Folder of the download area."), QStringLiteral("folder"));
-    parser.addOptions({ key, version, out });
-    parser.addPositionalArgument(QStringLiteral("program"), QStringLiteral("The program file to release."));
+    parser.addOptions({ key, out });
+    parser.addPositionalArgument(
+        QStringLiteral("package"), QStringLiteral("The package to release, as built: quaxel_1.0.9.1_amd64.deb."));
     parser.process(app);
 
     QTextStream err(stderr);
-    if (!parser.isSet(key) || !parser.isSet(version) || !parser.isSet(out)
-        || parser.positionalArguments().size() != 1) {
+    if (!parser.isSet(key) || !parser.isSet(out) || parser.positionalArguments().size() != 1) {
         err << parser.helpText();
         return 2;
     }
@@ -38,13 +37,13 @@ int main(int argc, char *argv[])
         err << "cannot read the key " << keyFile.fileName() << '\n';
         return 1;
     }
-    const ReleaseResult result = WriteRelease(
-        { parser.positionalArguments().constFirst(), parser.value(version), keyFile.readAll(), parser.value(out) });
+    const ReleaseResult result
+        = WriteRelease({ parser.positionalArguments().constFirst(), keyFile.readAll(), parser.value(out) });
     if (!result.error.isEmpty()) {
         err << "quaxel-release: " << result.error << '\n';
         return 1;
     }
-    QTextStream(stdout) << "program file: " << result.programFile << '\n'
+    QTextStream(stdout) << "package:      " << result.packageFile << '\n'
                         << "version file: " << result.versionFile << '\n'
                         << "public key:   " << result.publicKey.toBase64() << '\n';
     return 0;
