@@ -438,9 +438,10 @@ bool TForm_InternetUpdate::IsNewerVersionAvailable(const QString &path)
     IniFile ini;
     ini.load(path); // a refused file reads as one without keys
     const QString section = QStringLiteral("KUZO");
-    const bool newer = IsNewerVersion(current, ini.readInteger(section, QStringLiteral("Version"), -1));
+    const int offered = ini.readInteger(section, QStringLiteral("Version"), -1);
+    const bool newer = IsNewerVersion(current, offered);
     NewVersionText = ini.readString(section, QStringLiteral("NewVersion"), current);
-    m_offeredVersion = v;
+    m_offeredVersion = offered;
     m_offeredSignature = ini.readString(section, QStringLiteral("Signature_") + m_settings.architecture, QString());
     QFile::remove(path);
     return newer;
