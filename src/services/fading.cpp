@@ -1,7 +1,7 @@
 #include "fading.h"
 
 #include <QGuiApplication>
-#include <QScreen>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QWidget>
 
@@ -50,15 +50,9 @@ bool CompositorRuns(xcb_connection_t *connection)
     return owned;
 }
 
-// One frame of the window's screen, in microseconds.
-unsigned long FrameMicroseconds(const QWidget *window)
-{
-    const QScreen *screen = window->screen();
-    qreal rate = screen ? screen->refreshRate() : 0;
-    if (rate < 24 || rate > 240)
-        rate = 60;
-    return static_cast<unsigned long>(1e6 / rate);
-}
+// How long a fade lasts where a compositor shows it: long enough to be seen as a fade,
+// short enough not to hold up the player (nothing is handled meanwhile).
+constexpr qint64 CompositedFadeNs = 200'000'000;
 
 } // namespace
 
@@ -68,21 +62,31 @@ void FadeWindow(QWidget *window, bool fadeIn, int divider, int count)
         return;
     QWidget *topLevel = window->window();
     // Qt only queues an opacity for the X server; in a loop that handles no events, all
-    // the steps would arrive at once and the compositor would show just the last. So
-    // every step is carried out by the server before the next, and where a compositor
-    // shows the opacity, it stays for one frame of the screen, so that every step is
-    // seen (measured under Xvfb and xcompmgr: without the frame 7 of 63 steps reached
-    // the screen, within 7 ms). Without a compositor the opacity shows nowhere and the
-    // window simply appears and vanishes. Either way no message is handled in between,
-    // so no other handler runs during a fade.
+    // the steps would arrive at once and the compositor would show just the last (measured
+    // under Xvfb and xcompmgr: 7 of 63 steps reached the screen, within 7 ms). So every
+    // step is carried out by the server before the next, and where a compositor shows the
+    // opacity, the steps are spread evenly over a fifth of a second: the compositor has
+    // time to paint them, and a fade never holds up the player for long. Without a
+    // compositor the opacity shows nowhere and the window simply appears and vanishes, at
+    // once. Either way no message is handled in between, so no other handler runs during
+    // a fade.
     xcb_connection_t *x11 = topLevel->testAttribute(Qt::WA_WState_Created) ? X11Connection() : nullptr;
-    const unsigned long holdUs = x11 && CompositorRuns(x11) ? FrameMicroseconds(topLevel) : 0;
-    for (const int opacity : FadeSequence(fadeIn, divider, count)) {
-        topLevel->setWindowOpacity(opacity / 255.0);
-        if (x11) {
-            SyncWithServer(x11);
-            if (holdUs)
-                QThread::usleep(holdUs);
+    const bool paced = x11 && CompositorRuns(x11);
+    const std::vector<int> steps = FadeSequence(fadeIn, divider, count);
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        topLevel->setWindowOpacity(steps[i] / 255.0);
+        if (!x11)
+            continue;
+        SyncWithServer(x11);
+        if (paced) {
+            // On a schedule, not a fixed pause per step: a slow round trip shortens the
+            // next pause instead of lengthening the fade.
+            const qint64 due = CompositedFadeNs * qint64(i + 1) / qint64(steps.size());
+            const qint64 early = due - clock.nsecsElapsed();
+            if (early > 0)
+                QThread::usleep(static_cast<unsigned long>(early / 1000));
         }
     }
 }

@@ -27,24 +27,30 @@ active() { if [[ $desktop == 1 ]]; then xdotool getactivewindow 2>/dev/null; els
 mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # How many colours of a pixel's watch lie between its first and its last colour, channel
-# by channel (a fade's steps); prints "first last count".
+# by channel (a fade's steps), and how long the fade took on the screen: from the first
+# change away from the first colour to the first sight of the last; prints
+# "first last count milliseconds".
 fade_steps() {
     python3 - "$1" <<'PY'
 import sys
-colours = [line.split()[1] for line in open(sys.argv[1]) if line.strip()]
+seen = [line.split() for line in open(sys.argv[1]) if line.strip()]
+times, colours = [int(t) for t, _ in seen], [c for _, c in seen]
 rgb = lambda c: [int(c[i:i + 2], 16) for i in (1, 3, 5)]
 a, b = rgb(colours[0]), rgb(colours[-1])
 between = lambda c: all(min(p, q) - 2 <= v <= max(p, q) + 2 for v, p, q in zip(rgb(c), a, b))
-print(colours[0], colours[-1], len({c for c in colours[1:-1] if between(c)}))
+took = times[colours.index(colours[-1])] - times[1] if len(times) > 1 else 0
+print(colours[0], colours[-1], len({c for c in colours[1:-1] if between(c)}), took)
 PY
 }
-# With a compositor the steps of a fade show; without one the window simply appears or
-# vanishes.
+# With a compositor the steps of a fade show, and the whole fade stays short (200 ms
+# meant; the bound leaves room for a loaded machine); without one the window simply
+# appears or vanishes. Arguments: steps seen, milliseconds, which fade.
 check_fade() {
     if [[ $desktop == 1 ]]; then
-        (($1 >= 20)) || fail "only $1 steps of the $2 reached the screen"
+        (($1 >= 20)) || fail "only $1 steps of the $3 reached the screen"
+        (($2 <= 400)) || fail "the $3 took $2 ms on the screen"
     else
-        (($1 == 0)) || fail "$1 in-between colours in the $2 without a compositor"
+        (($1 == 0)) || fail "$1 in-between colours in the $3 without a compositor"
     fi
 }
 
@@ -87,9 +93,9 @@ shot main >/dev/null
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [[ $X == "$MX0" && $Y == "$MY0" ]] || fail "main window at $X,$Y, not centred at $MX0,$MY0"
 kill "$watch_in"
-read -r first last steps_in < <(fade_steps "$e2e_tmp/fade-in.log")
+read -r first last steps_in took_in < <(fade_steps "$e2e_tmp/fade-in.log")
 [[ $last == "#335EA8" ]] || fail "the main window's pixel ended the fade-in as $last"
-check_fade "$steps_in" fade-in
+check_fade "$steps_in" "$took_in" fade-in
 # Not seen in its own colour before the fade-in: no flash of the opaque window first.
 opaque_at=$(awk '$2 == "#335EA8" { print NR; exit }' "$e2e_tmp/fade-in.log")
 [[ $desktop == 1 ]] && ((opaque_at < 20)) && fail "the main window showed opaque before its fade-in"
@@ -102,9 +108,9 @@ fi
 began=$(date +%s%N)
 "$e2e_tmp/bin/Quaxel" >"$e2e_tmp/second.log" 2>&1
 code=$?
-took=$((($(date +%s%N) - began) / 1000000))
+second_took=$((($(date +%s%N) - began) / 1000000))
 [[ $code == 0 ]] || fail "the second start ended with $code"
-((took < 5000)) || fail "the second start took $took ms"
+((second_took < 5000)) || fail "the second start took $second_took ms"
 [[ $(visible --class TQuaxelForm | wc -l) == 1 ]] || fail "not exactly one main window after the second start"
 for _ in $(seq 50); do mapped "$win" && [[ "$(active)" == "$win" ]] && break; sleep 0.1; done
 mapped "$win" || fail "the second start did not restore the main window"
@@ -121,7 +127,7 @@ sleep 0.3
 quit_with_f10
 wait "$watch_pid"
 
-read -r first last steps < <(fade_steps "$e2e_tmp/fade.log")
+read -r first last steps took < <(fade_steps "$e2e_tmp/fade.log")
 [[ $first == "#335EA8" ]] || fail "the watched pixel started as $first, not the window's colour"
-check_fade "$steps" fade-out
-echo "start-up OK (scale $s; second start $took ms; fade steps seen: $steps_in in, $steps out)"
+check_fade "$steps" "$took" fade-out
+echo "start-up OK (scale $s; second start $second_took ms; fade steps seen: $steps_in in $took_in ms, $steps out $took ms)"
