@@ -11,6 +11,7 @@
 #include "services/systeminfo.h"
 #include "services/utility.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <memory>
@@ -32,6 +35,18 @@ constexpr quint32 PanelFromColor = 0xA85E33;
 constexpr quint32 PanelToColor = 0xFAE1D1;
 
 const QString LineBreak = QStringLiteral("\r\n");
+
+// Gives the keyboard to a window of the program that is shown, at once and without
+// asking the window manager (which would answer only later, or not at all).
+void GiveKeyboardTo(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window || !window->isVisible() || window->isMinimized())
+        return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
 
 QString DisplayText(const QString &content)
 {
@@ -179,14 +194,24 @@ void TForm_Message::prepare(const QString &text, int buttons, const QString &hea
 void TForm_Message::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Still the window that had the keyboard before this one takes it.
+    if (QApplication::activeWindow() != this)
+        m_keyboardOwner = QApplication::activeWindow();
     // Shown modally it takes the keyboard, also where no window manager hands it over.
     activateWindow();
 }
 
 void TForm_Message::done(int result)
 {
-    if (isVisible())
+    if (isVisible()) {
+        // The keyboard goes back before the fade-out: a key pressed while the window fades
+        // would otherwise be sent to it and be lost with it (the window is gone before the
+        // key is read), though the player has closed it already. Only if it has the
+        // keyboard: a window closed from elsewhere takes it from no other program.
+        if (isActiveWindow())
+            GiveKeyboardTo(m_keyboardOwner);
         FadeWindow(this, false, 5, 255);
+    }
     QDialog::done(result);
 }
 

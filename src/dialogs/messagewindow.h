@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 class QAction;
@@ -107,6 +108,8 @@ private:
 
     bool m_answer = false;
     WindowDrag *m_drag;
+    // The window that had the keyboard when this one was shown; it gets it back on closing.
+    QPointer<QWidget> m_keyboardOwner;
 
     Q_DISABLE_COPY(TForm_Message)
 };

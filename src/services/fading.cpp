@@ -1,7 +1,9 @@
 #include "fading.h"
 
-#include <QGuiApplication>
+#include "waits.h"
+
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 
@@ -69,7 +71,9 @@ void FadeWindow(QWidget *window, bool fadeIn, int divider, int count)
     // time to paint them, and a fade never holds up the player for long. Without a
     // compositor the opacity shows nowhere and the window simply appears and vanishes, at
     // once. Either way no message is handled in between, so no other handler runs during
-    // a fade.
+    // a fade; keys pressed meanwhile wait for what comes after it, and the keyboard flush
+    // leaves them be.
+    const WindowSystemWait wait;
     xcb_connection_t *x11 = topLevel->testAttribute(Qt::WA_WState_Created) ? X11Connection() : nullptr;
     const bool paced = x11 && CompositorRuns(x11);
     const std::vector<int> steps = FadeSequence(fadeIn, divider, count);

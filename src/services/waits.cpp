@@ -12,7 +12,8 @@
 namespace {
 
 // Sees every key and mouse event before its receiver and drops the key events that
-// were queued before the last flush (the rule is KeyStampMark's).
+// were queued before the last flush (the rule is KeyStampMark's). Its clock leaves out
+// the waits on the window system alone (WindowSystemWait).
 class KeyboardQueue : public QObject
 {
 public:
@@ -22,7 +23,19 @@ public:
         m_clock.start();
     }
 
-    void flush() { m_stamps.flush(m_clock.elapsed()); }
+    void flush() { m_stamps.flush(now()); }
+
+    // The clock stands still during a wait on the window system alone.
+    void holdClock()
+    {
+        if (m_holds++ == 0)
+            m_heldSince = m_clock.elapsed();
+    }
+    void releaseClock()
+    {
+        if (m_holds > 0 && --m_holds == 0)
+            m_heldTotal += m_clock.elapsed() - m_heldSince;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -33,7 +46,7 @@ protected:
         case QEvent::ShortcutOverride: {
             const quint64 stamp = static_cast<QInputEvent *>(event)->timestamp();
             // Stamp 0: made by the program itself, never thrown away.
-            if (stamp != 0 && m_stamps.keyEvent(stamp, m_clock.elapsed()))
+            if (stamp != 0 && m_stamps.keyEvent(stamp, now()))
                 return true;
             break;
         }
@@ -42,7 +55,7 @@ protected:
         case QEvent::MouseMove: {
             const quint64 stamp = static_cast<QInputEvent *>(event)->timestamp();
             if (stamp != 0)
-                m_stamps.inputEvent(stamp, m_clock.elapsed());
+                m_stamps.inputEvent(stamp, now());
             break;
         }
         default:
@@ -52,7 +65,13 @@ protected:
     }
 
 private:
+    // Milliseconds of the player's time: the clock less the waits on the window system.
+    qint64 now() const { return (m_holds > 0 ? m_heldSince : m_clock.elapsed()) - m_heldTotal; }
+
     QElapsedTimer m_clock;
+    int m_holds = 0;
+    qint64 m_heldSince = 0;
+    qint64 m_heldTotal = 0;
     KeyStampMark m_stamps;
 };
 
@@ -100,6 +119,18 @@ void ProcessMessagesWhile(const std::function<bool()> &condition)
 void InstallKeyboardQueue()
 {
     keyboardQueue();
+}
+
+WindowSystemWait::WindowSystemWait()
+{
+    if (KeyboardQueue *queue = keyboardQueue())
+        queue->holdClock();
+}
+
+WindowSystemWait::~WindowSystemWait()
+{
+    if (KeyboardQueue *queue = keyboardQueue())
+        queue->releaseClock();
 }
 
 void FlushKeyboardMessages()

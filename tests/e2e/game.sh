@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real program under Xvfb: finds its window, checks the screen, starts a
 # game, moves and pauses the piece, starts new games in the middle of one, watches
-# the preview and ends the program with F10 and Enter.
+# the preview, resumes with W right after closing the pause notice and ends the
+# program with F10 and Enter.
 # Usage: game.sh <path to Quaxel> <folder for screenshots of a failed run>
 # With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it plays on a desktop: window
 # manager, compositor, sound server with sounds on, screen scale 2.
@@ -103,6 +104,41 @@ sleep 1.2
 e=$(shot still-paused)
 same_region "$d" "$e" "$field" || fail "the piece fell during the pause"
 xdotool key w
+
+# An arrow key during the pause brings the pause notice; closed with Enter, Escape or a
+# click on "Schließen", W right after it resumes the game, also when pressed while the
+# notice still fades out (its fade lasts about 200 ms under the compositor).
+for closing in "Return 0.3" "Escape 0.1" "click 0.3" "Return 0.05"; do
+    read -r how delay <<<"$closing"
+    sleep 0.3
+    xdotool key p
+    sleep 0.3
+    xdotool key Left
+    notice=""
+    for _ in $(seq 50); do
+        notice=$(xdotool search --onlyvisible --name '^Informationen zu ' 2>/dev/null | head -n1)
+        [[ -n "$notice" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$notice" ]] || fail "no pause notice after an arrow key in the pause"
+    sleep 0.5
+    shot "notice-$how" >/dev/null
+    if [[ $how == click ]]; then
+        # The button's middle: half the window's width, 23 pixels above its bottom edge.
+        eval "$(xdotool getwindowgeometry --shell "$notice" | sed 's/^/N/')"
+        xdotool mousemove $((NX + NWIDTH / 2)) $((NY + NHEIGHT - 23 * s)) click 1
+    else
+        xdotool key "$how"
+    fi
+    sleep "$delay"
+    xdotool key w
+    sleep 0.6
+    d=$(shot "resumed-$how-$delay")
+    [[ -z "$(xdotool search --onlyvisible --name '^Informationen zu ' 2>/dev/null)" ]] || fail "the notice stays open after $how"
+    sleep 0.6
+    e=$(shot "resumed-$how-$delay-later")
+    same_region "$d" "$e" "$field" && fail "W $delay s after closing the notice with $how did not resume the game"
+done
 
 quit_with_f10
 # QUAXEL_E2E_KEEP=folder keeps the screenshots of a passing run too.

@@ -135,6 +135,26 @@ private slots:
         QCOMPARE(r.seen.back(), (S { QEvent::KeyPress, 100000 }));
     }
 
+    void keysPressedDuringAWindowSystemWaitOutlastTheFlushAfterIt()
+    {
+        // A notice closed with a key at 1000 fades out for 200 ms; a key pressed 150 ms
+        // into the fade is meant for the game below, a repeat from before the fade is not.
+        Recorder r;
+        QCoreApplication::sendEvent(&r, std::unique_ptr<QKeyEvent>(key(QEvent::KeyPress, 1000)).get());
+        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 1005));
+        QThread::msleep(20);
+        {
+            const WindowSystemWait fade;
+            QThread::msleep(200);
+        }
+        QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 1170));
+        FlushKeyboardMessages();
+        QCoreApplication::processEvents();
+
+        using S = Recorder::Seen;
+        QCOMPARE(r.seen, (std::vector<S> { { QEvent::KeyPress, 1000 }, { QEvent::KeyPress, 1170 } }));
+    }
+
     void keysAreHandledAgainAfterTheWindowSystemClockWraps()
     {
         // X11 stamps are milliseconds on a 32-bit clock, which wraps after 49.7 days.
