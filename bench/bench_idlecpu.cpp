@@ -43,6 +43,7 @@ public:
     bool isPreviewVisible() const override { return m_preview; }
     void invalidateField() override { }
     void invalidateRect(const QRect &) override { }
+    void paintNow() override { }
     void setBackgroundPicture(const QString &) override { }
     void postRunGame() override { QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 25))); }
     void processPendingMessages() override { QCoreApplication::processEvents(); }

@@ -42,6 +42,9 @@ public:
     // Repaint requests; rectangles are in client-area coordinates. Nothing is erased.
     virtual void invalidateField() = 0;
     virtual void invalidateRect(const QRect &area) = 0;
+    // Paints what is marked for repainting at once and hands it to the screen, instead
+    // of when messages are next handled; runs no other handler.
+    virtual void paintNow() = 0;
 
     // Loads the named background picture; on success it replaces the current one and
     // the field is repainted, on failure the field has no background.

@@ -387,8 +387,11 @@ void QuaxelGame::FormKeyDown(quint16 &key, int shift)
     }
     if (move)
         MovePiece(*move);
-    if (soundPlayable())
+    if (soundPlayable()) {
+        // The tone holds up the program for its length: what the key changed is shown first.
+        m_host.paintNow();
         m_host.playTone(400, 20, 20);
+    }
     // Key repeats queued while this key was handled would pile up; one move per handled event.
     m_host.FlushKeyboardMessages();
 }

@@ -53,9 +53,9 @@ void InstallKeyboardQueue();
 void FlushKeyboardMessages();
 
 // Marks, for its lifetime, a wait on the window system alone that handles no message
-// (a fade). Its time is not the player's: a key pressed meanwhile came after all that
-// was handled before, and a flush right after the wait keeps it. So a key pressed while
-// a closed notice fades out acts once the fade is over.
+// (a fade, an immediate repaint). Its time is not the player's: a key pressed meanwhile
+// came after all that was handled before, and a flush right after the wait keeps it. So
+// a key pressed while a closed notice fades out acts once the fade is over.
 class WindowSystemWait
 {
 public:

@@ -34,6 +34,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <xcb/xcb.h>
+
 namespace {
 
 // How long a newly shown window waits for its activation before it shows without fading in.
@@ -599,6 +601,20 @@ void TQuaxelForm::invalidateRect(const QRect &area)
         if (!part.isEmpty())
             box->update(part.translated(-box->pos()));
     }
+}
+
+void TQuaxelForm::paintNow()
+{
+    // Widgets ask for their repaint with a request posted to the window; delivered now, it
+    // paints every marked area and hands the picture to the X server, and nothing else
+    // runs. The flush sends it off before the caller blocks (a tone). The painting used
+    // to come after the key handler's keyboard flush; its time still does not count for
+    // that flush, so it throws away no key that it kept before.
+    const WindowSystemWait drawing;
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+        xcb_flush(connection);
 }
 
 void TQuaxelForm::setBackgroundPicture(const QString &name)

@@ -87,6 +87,7 @@ private:
     bool isPreviewVisible() const override;
     void invalidateField() override;
     void invalidateRect(const QRect &area) override;
+    void paintNow() override;
     void setBackgroundPicture(const QString &name) override;
     void postRunGame() override;
     void processPendingMessages() override;

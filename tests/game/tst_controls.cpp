@@ -117,6 +117,38 @@ private slots:
         QCOMPARE(g.Paused, expected.pausedAfter);
     }
 
+    void aKeysChangeIsPaintedBeforeItsTone_data()
+    {
+        QTest::addColumn<quint16>("key");
+        QTest::addColumn<bool>("soundOn");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString inv = QStringLiteral("invalidate");
+        QTest::newRow("a move") << VK::Left << true << QStringList { inv, inv, "paint", "tone 400" };
+        // The landing tone comes with the move, before the piece is placed again.
+        QTest::newRow("a drop") << VK::Down << true << QStringList { "tone 1800", inv, inv, "paint", "tone 400" };
+        QTest::newRow("another key") << KeyX << true << QStringList { "paint", "tone 400" };
+        QTest::newRow("sounds off: painted later") << VK::Left << false << QStringList { inv, inv };
+    }
+
+    void aKeysChangeIsPaintedBeforeItsTone()
+    {
+        QFETCH(quint16, key);
+        QFETCH(bool, soundOn);
+        QFETCH(QStringList, expected);
+        GameState &g = m_host->game.state();
+        m_host->game.ResetGame();
+        g.SoundOn = soundOn;
+        g.PieceKind = 6;
+        g.PieceTurn = 0;
+        g.PieceColour = 1;
+        g.PieceY = 4;
+        g.PieceX = 4;
+        m_host->screenAndSound.clear();
+        m_host->press(key);
+        QCOMPARE(m_host->screenAndSound, expected);
+    }
+
     void ctrlAltMFitsTheWindowAndCtrlAltHShowsTheNextBackground()
     {
         m_host->press(VK::M, CtrlHeld | AltHeld);

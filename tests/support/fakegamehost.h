@@ -52,6 +52,8 @@ public:
     std::vector<QRect> invalidatedRects;
     QStringList backgrounds; // every picture asked for, in order
     std::vector<Tone> tones;
+    // Repaint requests, immediate paints and tones in order: "invalidate", "paint", "tone <Hz>".
+    QStringList screenAndSound;
     std::vector<Pass> passes; // one entry per LoopWait wait
     QStringList helpTexts, infoTexts;
     int flushes = 0, fitCalls = 0, endeClicks = 0, spielAusCalls = 0;
@@ -76,8 +78,17 @@ public:
     void setGameOverVisible(bool visible) override { gameOverVisible = visible; }
     void setPreviewVisible(bool visible) override { previewVisible = visible; }
     bool isPreviewVisible() const override { return previewVisible; }
-    void invalidateField() override { ++fieldInvalidations; }
-    void invalidateRect(const QRect &area) override { invalidatedRects.push_back(area); }
+    void invalidateField() override
+    {
+        ++fieldInvalidations;
+        screenAndSound << QStringLiteral("invalidate");
+    }
+    void invalidateRect(const QRect &area) override
+    {
+        invalidatedRects.push_back(area);
+        screenAndSound << QStringLiteral("invalidate");
+    }
+    void paintNow() override { screenAndSound << QStringLiteral("paint"); }
     void setBackgroundPicture(const QString &name) override { backgrounds << name; }
 
     void postRunGame() override { ++m_runsPosted; }
@@ -137,6 +148,7 @@ public:
     void playTone(int frequency, int durationMs, int volume) override
     {
         tones.push_back({ frequency, durationMs, volume });
+        screenAndSound << QStringLiteral("tone %1").arg(frequency);
     }
 
     void HelpMessage(const QString &text) override
