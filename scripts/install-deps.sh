@@ -9,7 +9,7 @@ build=(build-essential cmake ninja-build pkg-config qt6-base-dev libasound2-dev 
 run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates libasound2-plugins qt6-translations-l10n)
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the readers' fuzz targets.
 test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio pulseaudio-utils alsa-utils util-linux
-      openbox xcompmgr desktop-file-utils appstream lintian clang libclang-rt-14-dev)
+      openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev)
 
 wanted=("${build[@]}" "${run[@]}")
 if [[ "${1:-test}" == test ]]; then

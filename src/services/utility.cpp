@@ -154,6 +154,11 @@ void FitMainWindowToMonitor()
     for (const OwnFont &own : fonts)
         if (own.widget)
             own.widget->setFont(scaledFont(own.font, ratio));
-    window->resize(ScaleValue(window->width(), ratio), ScaleValue(window->height(), ratio));
+    const QSize scaled(ScaleValue(window->width(), ratio), ScaleValue(window->height(), ratio));
+    // A window of fixed size stays fixed, at its new size.
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(scaled);
+    else
+        window->resize(scaled);
     window->showMaximized();
 }

@@ -57,6 +57,7 @@ void BringApplicationToFront();
 
 // Scales the main window, its controls and fonts by the smaller of the ratios
 // monitor size : window size (the whole monitor, not its work area), then maximises it.
+// A window of fixed size is fixed at its scaled size.
 void FitMainWindowToMonitor();
 
 // The fraction FitMainWindowToMonitor scales by: monitor height : window height when the

@@ -72,7 +72,7 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     m_clock.start();
     setObjectName(QStringLiteral("QuaxelForm"));
     setWindowTitle(QStringLiteral("Kuzo Kaskol"));
-    resize(377, 461);
+    setFixedSize(377, 461);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -327,6 +327,18 @@ bool TQuaxelForm::event(QEvent *e)
                     setWindowOpacity(1);
                 }
             });
+        }
+        break;
+    case QEvent::WindowStateChange:
+        // The window has one size (fixed, so no window manager resizes it) and stands where
+        // the player put it: should a window manager maximise it or make it fill the screen
+        // all the same, that is undone, once the change has been handled everywhere. Only
+        // the program's own fit to the monitor maximises it.
+        if (!m_fittedToMonitor && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); },
+                Qt::QueuedConnection);
         }
         break;
     case QEvent::WindowActivate:
@@ -705,6 +717,7 @@ void TQuaxelForm::FlushKeyboardMessages()
 
 void TQuaxelForm::FitMainWindowToMonitor()
 {
+    m_fittedToMonitor = true;
     ::FitMainWindowToMonitor();
 }
 

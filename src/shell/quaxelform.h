@@ -146,4 +146,5 @@ private:
     bool m_coverWatched = false;
     bool m_closePending = false;
     bool m_closing = false;
+    bool m_fittedToMonitor = false; // Ctrl+Alt+M has scaled and maximised the window
 };

@@ -445,6 +445,18 @@ private slots:
         QVERIFY(window.isMaximized());
     }
 
+    void aWindowOfFixedSizeIsFixedAtItsScaledSize()
+    {
+        QWidget window;
+        window.setFixedSize(375, 459);
+        SetMainWindow(&window);
+        FitMainWindowToMonitor();
+        SetMainWindow(nullptr);
+        // 800 : 459 on the 800 x 800 screen.
+        QCOMPARE(window.minimumSize(), QSize(654, 800));
+        QCOMPARE(window.maximumSize(), QSize(654, 800));
+    }
+
     void downloadCategoryStartsEmpty() { QCOMPARE(DownloadCategory, QString()); }
 };
 
