@@ -23,6 +23,8 @@ step() {
     fail "the step '$1' did not come"
 }
 balloons() { xdotool search --onlyvisible --class TBalloon 2>/dev/null; }
+# The program holds each step until the test has looked at it.
+done_with() { : >"$e2e_tmp/steps/go-$1"; }
 
 mkdir -p "$e2e_tmp/steps"
 "$program" "$e2e_tmp/steps" >"$e2e_tmp/app.log" 2>&1 &
@@ -31,11 +33,16 @@ s=$e2e_scale
 
 step background
 before=$(shot background)
+done_with background
 
 step hallo
 hallo=$(shot hallo)
+# What is on the screen is read together with the screenshot.
 bird=$(xdotool search --onlyvisible --name '^Form_Vogel$' | head -n1)
 [[ -n "$bird" ]] || fail "no bird window"
+balloon=$(balloons | head -n1)
+[[ -n "$balloon" ]] || fail "no balloon while the bird says hallo"
+balloon_place=$(xdotool getwindowgeometry --shell "$balloon") || fail "the balloon vanished at once"
 eval "$(xdotool getwindowgeometry --shell "$bird")"
 VX=$X VY=$Y VW=$WIDTH VH=$HEIGHT
 read -r SW SH < <(xdotool getdisplaygeometry)
@@ -59,24 +66,25 @@ has_colour "$hallo" "$((25 * s))x$((17 * s))+$((VX + 16 * s))+$((VY + 2 * s))" "
 
 # The balloon stands above the bird, its arrow at the bird's top edge. Centred, the
 # bird's left edge lies left of the screen's middle, so the balloon opens to the right.
-balloon=$(balloons | head -n1)
-[[ -n "$balloon" ]] || fail "no balloon while the bird says hallo"
-eval "$(xdotool getwindowgeometry --shell "$balloon")"
+eval "$balloon_place"
 [[ $((Y + HEIGHT)) == "$VY" ]] || fail "balloon bottom at $((Y + HEIGHT)), bird top at $VY"
 (( X > VX && X + WIDTH > VX + VW )) || fail "balloon at $X..$((X + WIDTH)) does not open to the right of the bird"
 
 # A click beside the bird's head, inside its window's box, reaches the window below.
 xdotool mousemove $((VX + 3 * s)) $((VY + 20 * s)) click 1
 step clicked
+done_with hallo
 
 step second
 shot second >/dev/null
 [[ $(balloons | wc -l) == 1 ]] || fail "not exactly one balloon after the second text"
+done_with second
 
 step gone
 gone=$(shot gone)
 [[ -z "$(balloons)" ]] || fail "the balloon outlived the bird"
 same_region "$before" "$gone" "${SW}x${SH}+0+0" || fail "the screen after the bird differs from before it"
+done_with gone
 
 wait "$app_pid" 2>/dev/null
 status=$?

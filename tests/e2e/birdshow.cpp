@@ -1,7 +1,8 @@
 // The bird as the start-up shows it, over a plain window of one colour, for bird.sh:
 // shows the background, then the bird saying "Hallo" with the greeting, then a second
 // text, then destroys the bird. Each step is announced by an empty file of the step's
-// name in the folder given as the argument, and held for a while for the screenshots.
+// name in the folder given as the argument, and held until the test has taken its
+// screenshots and says so with a file "go-<step>".
 // A press on the background is announced as "clicked".
 #include "mascot/vogel.h"
 
@@ -20,6 +21,14 @@ void announce(const QDir &folder, const QString &step)
     QFile marker(folder.filePath(step));
     if (marker.open(QIODevice::WriteOnly))
         marker.close();
+}
+
+// Holds a step on the screen until the test has looked at it ("go-<step>" appears; on a
+// loaded machine that takes a while), at most a minute.
+void holdFor(const QDir &folder, const QString &step)
+{
+    for (int waited = 0; waited < 60000 && !QFile::exists(folder.filePath(QStringLiteral("go-") + step)); waited += 50)
+        TForm_Vogel::DelayMs(50);
 }
 
 // A plain window of one colour that tells when it was pressed.
@@ -57,7 +66,7 @@ int main(int argc, char **argv)
     background.show();
     TForm_Vogel::DelayMs(hold);
     announce(folder, QStringLiteral("background"));
-    TForm_Vogel::DelayMs(hold);
+    holdFor(folder, QStringLiteral("background"));
 
     auto bird = std::make_unique<TForm_Vogel>();
     bird->Update();
@@ -65,16 +74,16 @@ int main(int argc, char **argv)
     bird->SayText(QStringLiteral("Hallo"), true);
     TForm_Vogel::DelayMs(500);
     announce(folder, QStringLiteral("hallo"));
-    TForm_Vogel::DelayMs(hold);
+    holdFor(folder, QStringLiteral("hallo"));
 
     bird->SayText(QStringLiteral("Debian GNU/Linux 12 (bookworm)\r\nBitte warten!"), false);
     TForm_Vogel::DelayMs(500);
     announce(folder, QStringLiteral("second"));
-    TForm_Vogel::DelayMs(hold);
+    holdFor(folder, QStringLiteral("second"));
 
     bird.reset();
     TForm_Vogel::DelayMs(300);
     announce(folder, QStringLiteral("gone"));
-    TForm_Vogel::DelayMs(hold);
+    holdFor(folder, QStringLiteral("gone"));
     return 0;
 }

@@ -57,7 +57,10 @@ bottom_filled() {
 }
 bottom_left_filled() { bottom_filled "$1" 0; }
 bottom_left_filled "$b" && fail "column 0 is filled before any move"
-xdotool key --delay 80 Left Left Left Left Left Left Down
+# Every key must count: each comes well after the one before has been handled (keys
+# that arrive while one is handled are thrown away, and on a loaded machine handling
+# takes its while).
+xdotool key --delay 250 Left Left Left Left Left Left Down
 sleep 0.3
 c=$(shot moved)
 bottom_left_filled "$c" || fail "the arrows did not move the piece to the left wall"
@@ -65,7 +68,7 @@ bottom_left_filled "$c" || fail "the arrows did not move the piece to the left w
 # The digits of the main keyboard move the same way, also with Shift ('^' and '@' on
 # this server's US layout): the next piece to the right wall and dropped there.
 bottom_filled "$c" 9 && fail "column 9 is filled before the piece went right"
-xdotool key --delay 80 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+2
+xdotool key --delay 250 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+2
 sleep 0.3
 c2=$(shot shifted-digits)
 bottom_filled "$c2" 9 || fail "Shift+6 and Shift+2 did not move the piece to the right wall"

@@ -35,11 +35,18 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 sleep_until() { local left=$(($1 - $(now_ms))); ((left > 0)) && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"; }
 xdotool mousemove "$(cx 23)" "$(cy 87)"
 rested=$(now_ms)
-sleep 0.5
-balloon=$(balloons | head -n1)
+# Its place is read first and the screen taken next, while it surely stands: on a
+# loaded machine every tool call takes its while, and the balloon lives two seconds.
+balloon=""
+for _ in $(seq 30); do
+    balloon=$(balloons | head -n1)
+    [[ -n "$balloon" ]] && break
+    sleep 0.05
+done
 [[ -n "$balloon" ]] || fail "no balloon of class TBalloon while the pointer rests on a button"
+place=$(xdotool getwindowgeometry --shell "$balloon") || fail "the balloon vanished at once"
 during=$(shot during)
-eval "$(xdotool getwindowgeometry --shell "$balloon")"
+eval "$place"
 BX=$X BY=$Y BW=$WIDTH BH=$HEIGHT
 # The arrow's tip is 2 pixels above the logo's top right corner (logo at 52,7 in the
 # client area, 23 wide, measured from the window's outer edge); the arrow stands 20

@@ -5,8 +5,9 @@
 #
 # With E2E_DESKTOP=1 the server looks like a player's desktop instead of a bare X
 # server: a larger screen, the openbox window manager, the xcompmgr compositor and
-# QT_SCALE_FACTOR=${E2E_SCALE:-2}. The caller provides the sound server (run the test
-# under tests/services/with-pulseaudio.sh).
+# QT_SCALE_FACTOR=${E2E_SCALE:-2}, on a loaded machine (two busy loops beside the
+# program). The caller provides the sound server (run the test under
+# tests/services/with-pulseaudio.sh).
 
 e2e_tmp=$(mktemp -d)
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -50,6 +51,15 @@ if [[ "${E2E_DESKTOP:-0}" == 1 ]]; then
     e2e_helpers+=($!)
     e2e_scale=${E2E_SCALE:-2}
     export QT_SCALE_FACTOR=$e2e_scale
+    # A player's machine is seldom idle: two busy loops compete with the program, the
+    # window manager and the compositor for the processors, so that what depends on
+    # timing shows here first. E2E_LOAD=0 leaves them out (benchmarks measure the program).
+    if [[ "${E2E_LOAD:-1}" == 1 ]]; then
+        for _ in 1 2; do
+            bash -c 'while :; do :; done' &
+            e2e_helpers+=($!)
+        done
+    fi
 fi
 
 # Starts the game from a copy in a folder of its own (so its high-score file lands
