@@ -73,7 +73,7 @@ void FadeWindow(QWidget *window, bool fadeIn, int divider, int count)
     // once. Either way no message is handled in between, so no other handler runs during
     // a fade; keys pressed meanwhile wait for what comes after it, and the keyboard flush
     // leaves them be.
-    const WindowSystemWait wait;
+    const FlushClockStop fading;
     xcb_connection_t *x11 = topLevel->testAttribute(Qt::WA_WState_Created) ? X11Connection() : nullptr;
     const bool paced = x11 && CompositorRuns(x11);
     const std::vector<int> steps = FadeSequence(fadeIn, divider, count);

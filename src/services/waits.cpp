@@ -13,7 +13,7 @@ namespace {
 
 // Sees every key and mouse event before its receiver and drops the key events that
 // were queued before the last flush (the rule is KeyStampMark's). Its clock leaves out
-// the waits on the window system alone (WindowSystemWait).
+// the work that handles no message (FlushClockStop).
 class KeyboardQueue : public QObject
 {
 public:
@@ -25,7 +25,7 @@ public:
 
     void flush() { m_stamps.flush(now()); }
 
-    // The clock stands still during a wait on the window system alone.
+    // The clock stands still while a FlushClockStop lasts.
     void holdClock()
     {
         if (m_holds++ == 0)
@@ -65,7 +65,7 @@ protected:
     }
 
 private:
-    // Milliseconds of the player's time: the clock less the waits on the window system.
+    // Milliseconds of the player's time: the clock less the time it stood still.
     qint64 now() const { return (m_holds > 0 ? m_heldSince : m_clock.elapsed()) - m_heldTotal; }
 
     QElapsedTimer m_clock;
@@ -121,13 +121,13 @@ void InstallKeyboardQueue()
     keyboardQueue();
 }
 
-WindowSystemWait::WindowSystemWait()
+FlushClockStop::FlushClockStop()
 {
     if (KeyboardQueue *queue = keyboardQueue())
         queue->holdClock();
 }
 
-WindowSystemWait::~WindowSystemWait()
+FlushClockStop::~FlushClockStop()
 {
     if (KeyboardQueue *queue = keyboardQueue())
         queue->releaseClock();

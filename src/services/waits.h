@@ -49,17 +49,18 @@ void InstallKeyboardQueue();
 // Throws away key presses and releases that are already queued, so that key repeats
 // that piled up during a slow handler do not act later. Mouse events stay queued.
 // Events created by the program itself (time stamp 0) are never thrown away. The time
-// of a WindowSystemWait does not count: keys pressed during one stay for what follows.
+// of a FlushClockStop does not count: keys pressed during one stay for what follows.
 void FlushKeyboardMessages();
 
-// Marks, for its lifetime, a wait on the window system alone that handles no message
-// (a fade, an immediate repaint). Its time is not the player's: a key pressed meanwhile
-// came after all that was handled before, and a flush right after the wait keeps it. So
-// a key pressed while a closed notice fades out acts once the fade is over.
-class WindowSystemWait
+// Stops the keyboard flush's clock for its lifetime, around work that handles no message
+// at all (a fade, an immediate repaint; no wait of the kind above). That time is not the
+// player's: a key pressed meanwhile came after all that was handled before, and a flush
+// right after keeps it. So a key pressed while a closed notice fades out acts once the
+// fade is over.
+class FlushClockStop
 {
 public:
-    WindowSystemWait();
-    ~WindowSystemWait();
-    Q_DISABLE_COPY(WindowSystemWait)
+    FlushClockStop();
+    ~FlushClockStop();
+    Q_DISABLE_COPY(FlushClockStop)
 };

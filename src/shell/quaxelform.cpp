@@ -622,7 +622,7 @@ void TQuaxelForm::paintNow()
     // runs. The flush sends it off before the caller blocks (a tone). The painting used
     // to come after the key handler's keyboard flush; its time still does not count for
     // that flush, so it throws away no key that it kept before.
-    const WindowSystemWait drawing;
+    const FlushClockStop drawing;
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)

@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(r.seen.back(), (S { QEvent::KeyPress, 100000 }));
     }
 
-    void keysPressedDuringAWindowSystemWaitOutlastTheFlushAfterIt()
+    void keysPressedWhileTheFlushClockStandsOutlastTheFlushAfterIt()
     {
         // A notice closed with a key at 1000 fades out for 200 ms; a key pressed 150 ms
         // into the fade is meant for the game below, a repeat from before the fade is not.
@@ -144,7 +144,7 @@ private slots:
         QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 1005));
         QThread::msleep(20);
         {
-            const WindowSystemWait fade;
+            const FlushClockStop fade;
             QThread::msleep(200);
         }
         QCoreApplication::postEvent(&r, key(QEvent::KeyPress, 1170));
