@@ -44,10 +44,12 @@ PY
 }
 # With a compositor the steps of a fade show, and the whole fade stays short (200 ms
 # meant; the bound leaves room for a loaded machine); without one the window simply
-# appears or vanishes. Arguments: steps seen, milliseconds, which fade.
+# appears or vanishes. A screen at 60 Hz shows twelve frames in 200 ms; here the
+# compositor paints more steps than that unless the machine is busy, and ten in-between
+# colours are a fade seen step by step. Arguments: steps seen, milliseconds, which fade.
 check_fade() {
     if [[ $desktop == 1 ]]; then
-        (($1 >= 20)) || fail "only $1 steps of the $3 reached the screen"
+        (($1 >= 10)) || fail "only $1 steps of the $3 reached the screen"
         (($2 <= 400)) || fail "the $3 took $2 ms on the screen"
     else
         (($1 == 0)) || fail "$1 in-between colours in the $3 without a compositor"
