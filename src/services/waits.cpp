@@ -121,16 +121,17 @@ void InstallKeyboardQueue()
     keyboardQueue();
 }
 
+// Without a keyboard queue there is no flush whose clock could stop.
 FlushClockStop::FlushClockStop()
 {
-    if (KeyboardQueue *queue = keyboardQueue())
-        queue->holdClock();
+    if (s_queue)
+        s_queue->holdClock();
 }
 
 FlushClockStop::~FlushClockStop()
 {
-    if (KeyboardQueue *queue = keyboardQueue())
-        queue->releaseClock();
+    if (s_queue)
+        s_queue->releaseClock();
 }
 
 void FlushKeyboardMessages()
