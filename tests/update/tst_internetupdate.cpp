@@ -1,4 +1,5 @@
 #include "../dialogs/modaldriver.h"
+#include "updatedriver.h"
 #include "updateserver.h"
 
 #include "components/shader.h"
@@ -59,37 +60,6 @@ QByteArray ProgramBytes(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 13 + i / 97) & 0xFF);
     return bytes;
-}
-
-// The update window of the running OfferInternetUpdate, once it exists.
-TForm_InternetUpdate *UpdateWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<TForm_InternetUpdate *>(w))
-            return window;
-    }
-    return nullptr;
-}
-
-// Calls action once, from the event loop, when ready() first holds; fails the test when
-// it has not held within a minute.
-void WhenReady(std::function<bool()> ready, std::function<void()> action)
-{
-    auto *poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, ready, action] {
-        const bool now = ready();
-        if (!now && clock->elapsed() < 60000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (now)
-            action();
-        else
-            QTest::qFail("waited a minute in vain", __FILE__, __LINE__);
-    });
-    poll->start(5);
 }
 
 // Runs action on the next message window once it shows. Unlike WhenModalShown it waits

@@ -1,6 +1,7 @@
 // The update as the game's own window drives it: started from the download button while
 // a game runs, it holds everything else off until it has ended.
 #include "../dialogs/modaldriver.h"
+#include "updatedriver.h"
 #include "updateserver.h"
 
 #include "dialogs/fonts.h"
@@ -25,51 +26,6 @@
 #include <memory>
 
 namespace {
-
-QList<TForm_InternetUpdate *> UpdateWindows()
-{
-    QList<TForm_InternetUpdate *> found;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<TForm_InternetUpdate *>(w))
-            found << window;
-    }
-    return found;
-}
-
-// Calls action once, from the event loop, when ready() first holds (a minute at most).
-void WhenReady(std::function<bool()> ready, std::function<void()> action)
-{
-    auto *poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, ready, action] {
-        const bool now = ready();
-        if (!now && clock->elapsed() < 60000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (now)
-            action();
-        else
-            QTest::qFail("waited a minute in vain", __FILE__, __LINE__);
-    });
-    poll->start(5);
-}
-
-// Answers the next message window whose text holds part with key, and keeps its text.
-void WhenMessageSays(const QString &part, Qt::Key key, QStringList *texts)
-{
-    WhenReady(
-        [part] {
-            auto *w = qobject_cast<TForm_Message *>(QApplication::activeModalWidget());
-            return w && w->isVisible() && w->StaticText1->text().contains(part);
-        },
-        [key, texts] {
-            auto *w = qobject_cast<TForm_Message *>(QApplication::activeModalWidget());
-            *texts << w->StaticText1->text();
-            QTest::keyClick(w, key);
-        });
-}
 
 bool Downloading()
 {

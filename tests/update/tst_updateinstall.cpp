@@ -2,6 +2,7 @@
 // a key of the test's own, the player's "Ja", and the desktop's software installer (a
 // stand-in registered for Debian packages in private XDG folders, reached through the
 // real xdg-utils, which use handlers only on an X display).
+#include "updatedriver.h"
 #include "updateserver.h"
 
 #include "dialogs/fonts.h"
@@ -38,50 +39,6 @@ QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-TForm_InternetUpdate *UpdateWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<TForm_InternetUpdate *>(w))
-            return window;
-    }
-    return nullptr;
-}
-
-// Calls action once, from the event loop, when ready() first holds (a minute at most).
-void WhenReady(std::function<bool()> ready, std::function<void()> action)
-{
-    auto *poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, ready, action] {
-        const bool now = ready();
-        if (!now && clock->elapsed() < 60000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (now)
-            action();
-        else
-            QTest::qFail("waited a minute in vain", __FILE__, __LINE__);
-    });
-    poll->start(5);
-}
-
-// Answers the next message window whose text holds part with key.
-void WhenMessageSays(const QString &part, Qt::Key key, QString *text)
-{
-    WhenReady(
-        [part] {
-            auto *w = qobject_cast<TForm_Message *>(QApplication::activeModalWidget());
-            return w && w->isVisible() && w->StaticText1->text().contains(part);
-        },
-        [key, text] {
-            auto *w = qobject_cast<TForm_Message *>(QApplication::activeModalWidget());
-            *text = w->StaticText1->text();
-            QTest::keyClick(w, key);
-        });
 }
 
 } // namespace
@@ -210,7 +167,7 @@ private slots:
                             barValues << UpdateWindow()->progressBar()->value();
                     });
             });
-        QString asked;
+        QStringList asked;
         WhenMessageSays(QStringLiteral("Installation starten?"), Qt::Key_Return, &asked);
 
         QCOMPARE(OfferInternetUpdate(&mainWindow, settings()), UpdateOutcome::Started);
@@ -238,8 +195,8 @@ private slots:
         mainWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
-        QString asked;
-        QString told;
+        QStringList asked;
+        QStringList told;
         WhenMessageSays(QStringLiteral("Installation starten?"), Qt::Key_Return, &asked);
         WhenMessageSays(QStringLiteral("kein Installationsprogramm"), Qt::Key_Return, &told);
         QCOMPARE(OfferInternetUpdate(&mainWindow, settings()), UpdateOutcome::NotStarted);
@@ -247,7 +204,8 @@ private slots:
         QVERIFY(!asked.isEmpty());
         const QStringList kept = packages();
         QCOMPARE(kept.size(), 1);
-        QVERIFY2(told.contains(kept.constFirst()), qPrintable(told));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.constFirst().contains(kept.constFirst()), qPrintable(told.constFirst()));
         QTest::qWait(1500);
         QVERIFY(!QFile::exists(received()));
     }
