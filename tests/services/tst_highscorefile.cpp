@@ -32,6 +32,16 @@ struct Fixture
     // Puts a list into the file as the program writes it.
     void writePlain(const QByteArray &plain) const { QVERIFY(WriteTextFile(path, ScrambleText(plain))); }
 
+    // Puts bytes into the file as they are, the file grown to padTo bytes when that is more.
+    void writeRaw(const QByteArray &content, qint64 padTo) const
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(content), content.size());
+        if (padTo > 0)
+            QVERIFY(out.resize(padTo));
+    }
+
     HighScoreList loaded() const
     {
         HighScoreList list;
@@ -197,12 +207,9 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(qint64, padTo);
         Fixture f;
-        QFile out(f.path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(content), content.size());
-        if (padTo > 0)
-            QVERIFY(out.resize(padTo));
-        out.close();
+        f.writeRaw(content, padTo);
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(f.loaded(), HighScoreList());
     }
@@ -231,12 +238,9 @@ private slots:
         QFETCH(qint64, padTo);
         QFETCH(bool, kept);
         Fixture f;
-        QFile out(f.path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(content), content.size());
-        if (padTo > 0)
-            QVERIFY(out.resize(padTo));
-        out.close();
+        f.writeRaw(content, padTo);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray before = f.bytes();
         QCOMPARE(f.loaded(), HighScoreList());
 
