@@ -73,6 +73,23 @@ private:
     int *m_clicks;
 };
 
+// What the next notice said and the cursor shown over it; the notice is closed with Escape.
+struct NoticeSeen
+{
+    QString text;
+    std::optional<Qt::CursorShape> cursor;
+};
+
+void WatchNextNotice(NoticeSeen &seen)
+{
+    WhenModalShown<TForm_Message>([&seen](TForm_Message *w) {
+        seen.text = w->StaticText1->text();
+        if (const QCursor *cursor = QGuiApplication::overrideCursor())
+            seen.cursor = cursor->shape();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+}
+
 } // namespace
 
 class TestMailWeb : public QObject
@@ -208,22 +225,16 @@ private slots:
         const EnvironmentValue exit("QUAXEL_TEST_HANDLER_EXIT", handlerExit);
 
         const CursorGuard wait(Qt::WaitCursor);
-        QString shown;
-        std::optional<Qt::CursorShape> cursorOverNotice;
-        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
-            shown = w->StaticText1->text();
-            if (const QCursor *cursor = QGuiApplication::overrideCursor())
-                cursorOverNotice = cursor->shape();
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
+        NoticeSeen notice;
+        WatchNextNotice(notice);
         QCOMPARE(SendMailViaClient(nullptr, fields, true), code);
 
         // The notice's lines, without the blank ones around them.
-        const QStringList lines = shown.split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
+        const QStringList lines = notice.text.split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0), QStringLiteral("Die E-Mail konnte nicht an das E-Mail-Programm übergeben werden."));
         QCOMPARE(lines.value(1), writeTo);
         QCOMPARE(lines.size(), writeTo.isEmpty() ? 1 : 2);
-        QCOMPARE(cursorOverNotice, Qt::ArrowCursor);
+        QCOMPARE(notice.cursor, Qt::ArrowCursor);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
 
@@ -243,17 +254,11 @@ private slots:
         // The main window shows the wait cursor around the mail; the notice has the
         // normal one.
         const CursorGuard wait(Qt::WaitCursor);
-        QString shown;
-        std::optional<Qt::CursorShape> cursorOverNotice;
-        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
-            shown = w->StaticText1->text();
-            if (const QCursor *cursor = QGuiApplication::overrideCursor())
-                cursorOverNotice = cursor->shape();
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
+        NoticeSeen notice;
+        WatchNextNotice(notice);
         QCOMPARE(SendMailViaClient(nullptr, { "to=a@example.org" }, true), 0);
-        QVERIFY2(shown.contains(NoMailProgramNotice), qPrintable(shown));
-        QCOMPARE(cursorOverNotice, Qt::ArrowCursor);
+        QVERIFY2(notice.text.contains(NoMailProgramNotice), qPrintable(notice.text));
+        QCOMPARE(notice.cursor, Qt::ArrowCursor);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
 
