@@ -6,6 +6,13 @@
 
 namespace {
 
+// The first bytes of a package, a NUL and a high byte among them.
+QByteArray PackageStart()
+{
+    static const char start[] = "!<arch>\ndebian-binary\0\xff";
+    return QByteArray(start, sizeof start - 1);
+}
+
 // The first test vector of RFC 8032 (an empty message).
 const QByteArray VectorSeed = QByteArray::fromHex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
 const QByteArray VectorPublic = QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
@@ -153,7 +160,7 @@ void TestSignature::aReleaseSignatureBindsTheAnnouncedVersionToTheBytes_data()
     QTest::addColumn<bool>("valid");
 
     // Signed: 1.0.9.1 with these bytes.
-    const QByteArray bytes("!<arch>\ndebian-binary\0\xff", 25);
+    const QByteArray bytes = PackageStart();
     QTest::newRow("as signed") << qint64(1091) << "1.0.9.1" << bytes << true;
     QTest::newRow("announced as a higher number") << qint64(1099) << "1.0.9.1" << bytes << false;
     QTest::newRow("announced under another name") << qint64(1091) << "1.0.9.9" << bytes << false;
@@ -171,7 +178,7 @@ void TestSignature::aReleaseSignatureBindsTheAnnouncedVersionToTheBytes()
     QFETCH(bool, valid);
 
     const QByteArray pem = Signature::generatePrivateKeyPem();
-    const QByteArray original("!<arch>\ndebian-binary\0\xff", 25);
+    const QByteArray original = PackageStart();
     const QByteArray signature
         = Signature::sign(Signature::releaseMessage(1091, QStringLiteral("1.0.9.1"), original), pem);
     QCOMPARE(Signature::releaseMessage(1091, QStringLiteral("1.0.9.1"), original),
