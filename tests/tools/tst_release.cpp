@@ -24,7 +24,8 @@ QByteArray readFile(const QString &path)
 }
 
 // A package: binary, with bytes a text conversion would change.
-const QByteArray PackageBytes = QByteArray("!<arch>\n\r\n\0\x1a\xff quaxel", 22).repeated(1000);
+constexpr char PackageStart[] = "!<arch>\n\r\n\0\x1a\xff quaxel";
+const QByteArray PackageBytes = QByteArray(PackageStart, sizeof PackageStart - 1).repeated(1000);
 
 QByteArray signatureLine(const QByteArray &ini, const QByteArray &architecture)
 {
