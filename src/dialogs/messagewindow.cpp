@@ -10,6 +10,7 @@
 #include "services/fading.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
+#include "services/x11connection.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -40,8 +41,7 @@ const QString LineBreak = QStringLiteral("\r\n");
 // asking the window manager (which would answer only later, or not at all).
 void GiveKeyboardTo(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = X11Connection();
     if (!connection || !window || !window->isVisible() || window->isMinimized())
         return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);

@@ -1,5 +1,7 @@
 #include "fading.h"
 
+#include "x11connection.h"
+
 #include "waits.h"
 
 #include <QElapsedTimer>
@@ -13,12 +15,6 @@
 #include <string>
 
 namespace {
-
-xcb_connection_t *X11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Returns once the X server has carried out every request sent before.
 void SyncWithServer(xcb_connection_t *connection)

@@ -23,6 +23,7 @@
 #include "services/texttrim.h"
 #include "services/utility.h"
 #include "services/waits.h"
+#include "services/x11connection.h"
 #include "update/internetupdate.h"
 
 #include <QApplication>
@@ -624,8 +625,7 @@ void TQuaxelForm::paintNow()
     // that flush, so it throws away no key that it kept before.
     const FlushClockStop drawing;
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+    if (xcb_connection_t *connection = X11Connection())
         xcb_flush(connection);
 }
 

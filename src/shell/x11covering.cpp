@@ -1,5 +1,7 @@
 #include "x11covering.h"
 
+#include "services/x11connection.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -11,10 +13,9 @@
 X11CoverWatch::X11CoverWatch(QWidget *window)
     : QObject(window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!window || !x11 || !x11->connection())
+    xcb_connection_t *connection = X11Connection();
+    if (!window || !connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
     // Adds the visibility notifications to the events Qt has asked for; replacing them
     // would cut Qt off from its own.

@@ -1,5 +1,7 @@
 #include "x11windowclass.h"
 
+#include "services/x11connection.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -10,15 +12,15 @@
 
 void SetX11WindowClass(QWidget *window, const char *className)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!window || !x11 || !x11->connection())
+    xcb_connection_t *connection = X11Connection();
+    if (!window || !connection)
         return;
     // WM_CLASS holds two strings, instance and class, each ended by a NUL byte.
     std::string value = className;
     value.push_back('\0');
     value += className;
     value.push_back('\0');
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_CLASS,
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_CLASS,
         XCB_ATOM_STRING, 8, uint32_t(value.size()), value.data());
-    xcb_flush(x11->connection());
+    xcb_flush(connection);
 }
