@@ -9,7 +9,7 @@
 // Usage: bench_highscoresaves [rounds, default 1000]
 
 #include "game/highscore.h"
-#include "services/codepage.h"
+#include "core/codepage.h"
 #include "services/highscorefile.h"
 #include "services/utility.h"
 

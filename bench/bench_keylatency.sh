@@ -10,7 +10,7 @@
 #
 # Usage: bench_keylatency.sh <path to Quaxel> [keys per block, default 20] [blocks, default 3]
 #   PROBE names keylatency_probe when it is not in the build folder beside the program
-#   (build/bench/keylatency_probe for build/src/shell/Quaxel).
+#   (build/bench/keylatency_probe for build/src/program/Quaxel).
 set -euo pipefail
 program=$(realpath "$1")
 per_block=${2:-20}

@@ -11,7 +11,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle game")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/resources/debian/description)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # What the package holds: every install rule without a component of its own, and the
-# program from the rule that puts it where Debian keeps games (src/shell).
+# program from the rule that puts it where Debian keeps games (src/program).
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")

@@ -4,7 +4,7 @@
 #include "fuzzcheck.h"
 
 #include "game/highscore.h"
-#include "services/utility.h"
+#include "core/utilitycore.h"
 
 #include <limits>
 

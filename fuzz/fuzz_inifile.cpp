@@ -2,7 +2,7 @@
 
 #include "fuzzcheck.h"
 
-#include "services/inifile.h"
+#include "formats/inifile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,7 +3,7 @@
 
 #include "fuzzcheck.h"
 
-#include "services/inifile.h"
+#include "formats/inifile.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 
 #include "fuzzcheck.h"
 
-#include "services/mailrequest.h"
+#include "core/mailrequest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,7 +4,7 @@
 
 #include "fuzzcheck.h"
 
-#include "services/signature.h"
+#include "formats/signature.h"
 
 namespace {
 

@@ -12,4 +12,4 @@ bash scripts/install-deps.sh run
 # The same build folder as the tests use; only the game itself is built here.
 [[ -f build/CMakeCache.txt ]] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target Quaxel
-exec ./build/src/shell/Quaxel
+exec ./build/src/program/Quaxel

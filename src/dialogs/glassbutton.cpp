@@ -1,7 +1,7 @@
 #include "glassbutton.h"
 
 #include "components/shader.h"
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 
 #include <QKeySequence>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "components/devicepixels.h"
 #include "components/shader.h"
-#include "dialogs/fonts.h"
-#include "dialogs/programtext.h"
+#include "components/fonts.h"
+#include "components/programtext.h"
 
 #include <QLinearGradient>
 #include <QPainter>

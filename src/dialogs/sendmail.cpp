@@ -2,7 +2,7 @@
 
 #include "dialogs/dialogcalls.h"
 #include "services/cursorguard.h"
-#include "services/mailrequest.h"
+#include "core/mailrequest.h"
 #include "services/mailweb.h"
 
 int SendMailViaClient(QWidget *owner, const QStringList &fields, bool show)

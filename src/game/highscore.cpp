@@ -1,7 +1,7 @@
 #include "highscore.h"
 
-#include "services/texttrim.h"
-#include "services/utility.h"
+#include "core/texttrim.h"
+#include "core/utilitycore.h"
 
 #include <utility>
 

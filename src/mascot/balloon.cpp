@@ -1,8 +1,8 @@
 #include "balloon.h"
 
-#include "dialogs/fonts.h"
-#include "services/texttrim.h"
-#include "shell/x11windowclass.h"
+#include "components/fonts.h"
+#include "core/texttrim.h"
+#include "services/x11windowclass.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 #include "services/foreground.h"
 #include "services/sound.h"
 #include "services/waits.h"
-#include "shell/formcontrols.h"
+#include "components/formcontrols.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

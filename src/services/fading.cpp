@@ -1,8 +1,8 @@
 #include "fading.h"
 
-#include "x11connection.h"
-
-#include "waits.h"
+#include "core/fadesequence.h"
+#include "services/waits.h"
+#include "services/x11connection.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

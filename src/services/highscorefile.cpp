@@ -1,7 +1,7 @@
 #include "highscorefile.h"
 
-#include "services/codepage.h"
-#include "services/texttrim.h"
+#include "core/codepage.h"
+#include "core/texttrim.h"
 #include "services/utility.h"
 #include "services/waits.h"
 

@@ -1,6 +1,6 @@
 #include "internet.h"
 
-#include "services/routetable.h"
+#include "core/routetable.h"
 
 #include <QCoreApplication>
 #include <QFile>

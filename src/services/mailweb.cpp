@@ -1,7 +1,7 @@
 #include "mailweb.h"
 
 #include "services/cursorguard.h"
-#include "services/mailrequest.h"
+#include "core/mailrequest.h"
 #include "services/waits.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "sound.h"
 
-#include "toneimage.h"
+#include "core/toneimage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

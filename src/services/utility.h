@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/utilitycore.h"
+
 #include <QByteArray>
-#include <QRect>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -11,15 +11,6 @@
 class QWidget;
 
 // Small helpers that every window of the program shares.
-
-// Self-inverse scrambler of the high-score file, on 8-bit (Windows-1252) text: trims
-// (every byte of code 32 or less at either end), then XORs the first length-mod-256
-// characters with 128 or more, taken from a generator seeded with the length.
-// A character at either end that would turn into a blank or control character is left
-// as it is, so that the result keeps its length and scrambles back even when a name
-// ends in a character like 'ë'. Texts of 7-bit characters never meet that case, so
-// files written before stay readable.
-QByteArray ScrambleText(const QByteArray &text);
 
 // The whole file as bytes; an empty array when the file does not exist; std::nullopt
 // when it exists but cannot be read (a folder in its place, no permission, too large).
@@ -35,11 +26,9 @@ bool WriteFileAtomically(const QString &path, const QByteArray &content);
 
 // The program file's name without folder and last extension ("Quaxel").
 QString ProgramName();
-QString ProgramNameFromPath(const QString &filePath);
 
 // The edition made for the firm Morvel: the program's name contains "morvel".
 bool IsMorvelEdition();
-bool IsMorvelName(const QString &programName);
 
 // The system's folder for temporary files, with a trailing '/'.
 QString TempDirectory();
@@ -59,20 +48,6 @@ void BringApplicationToFront();
 // monitor size : window size (the whole monitor, not its work area), then maximises it.
 // A window of fixed size is fixed at its scaled size.
 void FitMainWindowToMonitor();
-
-// The fraction FitMainWindowToMonitor scales by: monitor height : window height when the
-// monitor is at least as much wider than the window as it is higher, else monitor width :
-// window width. 1:1 for an empty window.
-struct ScaleRatio
-{
-    int numerator = 1;
-    int denominator = 1;
-};
-ScaleRatio FitRatio(QSize monitor, QSize window);
-// value * numerator / denominator, rounded to the nearest integer, halves away from zero.
-int ScaleValue(int value, ScaleRatio ratio);
-// Scales the edges, so that controls that touch keep touching.
-QRect ScaleRect(const QRect &rect, ScaleRatio ratio);
 
 // Folder of the internet update in the maker's download area; set by the main window.
 extern QString DownloadCategory;

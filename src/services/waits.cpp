@@ -1,6 +1,6 @@
 #include "waits.h"
 
-#include "keystamps.h"
+#include "core/keystamps.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "hintballoonwatcher.h"
 
 #include "mascot/balloon.h"
-#include "services/texttrim.h"
+#include "core/texttrim.h"
 
 #include <QApplication>
 #include <QEvent>

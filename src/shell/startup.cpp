@@ -2,7 +2,7 @@
 
 #include "quaxelform.h"
 #include "singleinstance.h"
-#include "x11windowclass.h"
+#include "services/x11windowclass.h"
 
 #include "mascot/vogel.h"
 #include "services/foreground.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startupchecks.h"
+#include "core/startupchecks.h"
 
 #include <QObject>
 #include <QString>

@@ -3,15 +3,15 @@
 #include "components/shader.h"
 #include "dialogs/dialogcalls.h"
 #include "dialogs/dialogplacement.h"
-#include "dialogs/fonts.h"
-#include "dialogs/statictext.h"
-#include "dialogs/windowdrag.h"
-#include "services/inifile.h"
-#include "services/signature.h"
+#include "components/fonts.h"
+#include "components/statictext.h"
+#include "components/windowdrag.h"
+#include "formats/inifile.h"
+#include "formats/signature.h"
 #include "services/systeminfo.h"
-#include "services/texttrim.h"
+#include "core/texttrim.h"
 #include "services/utility.h"
-#include "services/versioncheck.h"
+#include "core/versioncheck.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "dialogs/dialogcalls.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
-#include "services/texttrim.h"
+#include "components/statictext.h"
+#include "core/texttrim.h"
 #include "services/waits.h"
 
 #include <QKeyEvent>

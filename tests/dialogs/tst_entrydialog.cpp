@@ -6,7 +6,7 @@
 #include "dialogs/glassbutton.h"
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
+#include "components/statictext.h"
 #include "services/qttexts.h"
 #include "services/utility.h"
 

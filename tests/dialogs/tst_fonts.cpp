@@ -1,7 +1,7 @@
 #include "dialogs/entrydialog.h"
-#include "dialogs/fonts.h"
-#include "dialogs/statictext.h"
-#include "shell/formcontrols.h"
+#include "components/fonts.h"
+#include "components/statictext.h"
+#include "components/formcontrols.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

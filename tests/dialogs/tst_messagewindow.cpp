@@ -4,7 +4,7 @@
 #include "dialogs/dialogplacement.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
+#include "components/statictext.h"
 #include "services/utility.h"
 
 #include <QAction>

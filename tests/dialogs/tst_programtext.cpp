@@ -1,6 +1,6 @@
 #include "dialogs/entrydialog.h"
-#include "dialogs/fonts.h"
-#include "dialogs/programtext.h"
+#include "components/fonts.h"
+#include "components/programtext.h"
 
 #include "modaldriver.h"
 

@@ -1,7 +1,7 @@
 #include "mascot/balloon.h"
 #include "mascot/balloonlayout.h"
 
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
-#include "../dialogs/modaldriver.h"
+#include "modaldriver.h"
 
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
+#include "components/statictext.h"
 #include "mascot/augen.h"
 #include "mascot/balloon.h"
 #include "mascot/vogel.h"
 #include "services/sound.h"
-#include "shell/formcontrols.h"
+#include "components/formcontrols.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

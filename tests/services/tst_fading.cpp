@@ -1,5 +1,7 @@
 #include "services/fading.h"
 
+#include "core/fadesequence.h"
+
 #include <QTest>
 #include <QWidget>
 

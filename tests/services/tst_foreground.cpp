@@ -1,5 +1,7 @@
 #include "services/foreground.h"
 
+#include "core/versionnames.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "services/highscorefile.h"
 
-#include "services/codepage.h"
+#include "core/codepage.h"
 #include "services/utility.h"
 
 #include "privatemounts.h"

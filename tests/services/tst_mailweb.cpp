@@ -1,12 +1,12 @@
-#include "../dialogs/modaldriver.h"
+#include "modaldriver.h"
 #include "environmentvalue.h"
 
 #include "dialogs/messagewindow.h"
 #include "dialogs/sendmail.h"
-#include "dialogs/statictext.h"
+#include "components/statictext.h"
 #include "services/cursorguard.h"
 #include "services/mailweb.h"
-#include "services/routetable.h"
+#include "core/routetable.h"
 
 #include <QDir>
 #include <QElapsedTimer>

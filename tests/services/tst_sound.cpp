@@ -1,5 +1,5 @@
 #include "services/sound.h"
-#include "services/toneimage.h"
+#include "core/toneimage.h"
 
 #include <QApplication>
 #include <QFile>

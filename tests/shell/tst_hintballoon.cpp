@@ -1,7 +1,7 @@
 #include "shell/hintballoonwatcher.h"
 #include "shell/quaxelform.h"
 
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 #include "mascot/balloon.h"
 #include "services/highscorefile.h"
 

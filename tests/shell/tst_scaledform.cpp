@@ -2,10 +2,10 @@
 #include "shell/quaxelform.h"
 
 #include "dialogs/entrydialog.h"
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
+#include "components/statictext.h"
 #include "services/highscorefile.h"
 
 #include <QDir>

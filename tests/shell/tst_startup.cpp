@@ -1,6 +1,6 @@
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
-#include "shell/startupchecks.h"
+#include "core/startupchecks.h"
 #include "shell/hintballoonwatcher.h"
 
 #include "dialogs/dialogcalls.h"

@@ -1,7 +1,7 @@
 #include "releasefiles.h"
 
 #include "privatemounts.h"
-#include "services/signature.h"
+#include "formats/signature.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "../dialogs/modaldriver.h"
+#include "modaldriver.h"
 #include "updatedriver.h"
 #include "updateserver.h"
 
 #include "components/shader.h"
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
-#include "services/signature.h"
+#include "components/statictext.h"
+#include "formats/signature.h"
 #include "services/utility.h"
 #include "update/internetupdate.h"
 

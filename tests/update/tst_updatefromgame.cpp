@@ -1,14 +1,14 @@
 // The update as the game's own window drives it: started from the download button while
 // a game runs, it holds everything else off until it has ended.
-#include "../dialogs/modaldriver.h"
+#include "modaldriver.h"
 #include "updatedriver.h"
 #include "updateserver.h"
 
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
+#include "components/statictext.h"
 #include "services/highscorefile.h"
-#include "services/signature.h"
+#include "formats/signature.h"
 #include "services/utility.h"
 #include "shell/quaxelform.h"
 #include "update/internetupdate.h"

@@ -5,11 +5,11 @@
 #include "updatedriver.h"
 #include "updateserver.h"
 
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
+#include "components/statictext.h"
 #include "environmentvalue.h"
-#include "services/signature.h"
+#include "formats/signature.h"
 #include "services/utility.h"
 #include "update/internetupdate.h"
 

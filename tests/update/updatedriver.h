@@ -4,7 +4,7 @@
 // the window's own loops, so every step waits for its moment on a timer.
 
 #include "dialogs/messagewindow.h"
-#include "dialogs/statictext.h"
+#include "components/statictext.h"
 #include "update/internetupdate.h"
 
 #include <QApplication>

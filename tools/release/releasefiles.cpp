@@ -1,7 +1,7 @@
 #include "releasefiles.h"
 
-#include "services/inifile.h"
-#include "services/signature.h"
+#include "formats/inifile.h"
+#include "formats/signature.h"
 #include "services/utility.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "statictext.h"
 
-#include "dialogs/fonts.h"
-#include "dialogs/programtext.h"
+#include "components/fonts.h"
+#include "components/programtext.h"
 
 #include <QPainter>
 #include <QStyle>

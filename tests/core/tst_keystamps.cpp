@@ -1,4 +1,4 @@
-#include "services/keystamps.h"
+#include "core/keystamps.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "services/toneimage.h"
+#include "core/toneimage.h"
 
 #include <QTest>
 #include <QtEndian>

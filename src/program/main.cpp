@@ -1,6 +1,6 @@
-#include "startup.h"
+#include "shell/startup.h"
 
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 #include "services/qttexts.h"
 
 #include <QApplication>

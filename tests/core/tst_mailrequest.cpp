@@ -1,4 +1,4 @@
-#include "services/mailrequest.h"
+#include "core/mailrequest.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "services/inifile.h"
+#include "formats/inifile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "programtext.h"
 
-#include "dialogs/fonts.h"
+#include "components/fonts.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "inifile.h"
 
-#include "services/codepage.h"
+#include "core/codepage.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // The parts of the utility unit that are pure logic: the scrambler, the program's name
 // and edition, and the arithmetic of fitting the main window to its monitor.
 
-#include "utility.h"
+#include "utilitycore.h"
 
-#include "services/texttrim.h"
+#include "core/texttrim.h"
 
 #include <cmath>
 

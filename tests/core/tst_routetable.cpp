@@ -1,4 +1,4 @@
-#include "services/routetable.h"
+#include "core/routetable.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "services/codepage.h"
+#include "core/codepage.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "services/signature.h"
+#include "formats/signature.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,6 @@
-// Naming rules over system records, kept apart from the calls that fill the records.
+#include "versionnames.h"
 
-#include "services/foreground.h"
-#include "services/systeminfo.h"
-#include "services/texttrim.h"
+#include "core/texttrim.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "formcontrols.h"
 
 #include "components/devicepixels.h"
-#include "dialogs/programtext.h"
+#include "components/programtext.h"
 
 #include <QBitmap>
 #include <QFontMetrics>

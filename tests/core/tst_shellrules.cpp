@@ -1,4 +1,4 @@
-#include "shell/shellrules.h"
+#include "core/shellrules.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "fading.h"
+#include "fadesequence.h"
 
 namespace {
 

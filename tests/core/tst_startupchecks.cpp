@@ -1,4 +1,4 @@
-#include "shell/startupchecks.h"
+#include "core/startupchecks.h"
 
 #include <QTest>
 
