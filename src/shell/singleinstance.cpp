@@ -70,6 +70,7 @@ bool WaitForSocket(int socket, short events, QDeadlineTimer deadline)
     }
 }
 
+// Connects the non-blocking socket to address; false when refused or not done in time.
 bool ConnectBefore(int socket, const sockaddr_un &address, QDeadlineTimer deadline)
 {
     for (;;) {
@@ -84,10 +85,13 @@ bool ConnectBefore(int socket, const sockaddr_un &address, QDeadlineTimer deadli
         // The first instance's queue is full while it reads the others: try again shortly.
         if (errno != EAGAIN || deadline.hasExpired())
             return false;
-        ::poll(nullptr, 0, int(std::min<qint64>(deadline.remainingTime(), 10)));
+        const qint64 remaining = deadline.remainingTime(); // -1: no deadline
+        ::poll(nullptr, 0, remaining < 0 ? 10 : int(std::min<qint64>(remaining, 10)));
     }
 }
 
+// Sends all bytes over the connected non-blocking socket; false when it fails or the
+// deadline passes first.
 bool SendBefore(int socket, const QByteArray &bytes, QDeadlineTimer deadline)
 {
     qsizetype sent = 0;

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <pwd.h>
 #include <sys/socket.h>
@@ -143,28 +144,34 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_folder.isValid()); }
+    // A fresh folder for every test and row: what one leaves behind cannot help or hinder the next.
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+    void cleanup() { m_folder.reset(); }
 
     void aLaterInstanceWaitsUntilTheFirstHasGone()
     {
-        auto first = std::make_unique<SingleInstance>(Name, m_folder.path());
+        auto first = std::make_unique<SingleInstance>(Name, m_folder->path());
         QVERIFY(first->isFirst());
-        QVERIFY(!SingleInstance(Name, m_folder.path()).isFirst());
+        QVERIFY(!SingleInstance(Name, m_folder->path()).isFirst());
 
         first.reset();
 
-        QVERIFY(SingleInstance(Name, m_folder.path()).isFirst());
+        QVERIFY(SingleInstance(Name, m_folder->path()).isFirst());
     }
 
     void aSecondStartAsksTheFirstToComeForwardAndEndsSilently()
     {
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
 
         // The second start would be refused on its own, but shows nothing at all.
         QProcess second;
-        second.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder.path() });
+        second.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder->path() });
         QVERIFY(second.waitForFinished(20000));
 
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -189,7 +196,7 @@ private slots:
     void aRequestHandlerMayWaitWhileTheLaterStartsHangUp()
     {
         QFETCH(int, laterStarts);
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         const int listening = OpenSockets();
         int handled = 0;
@@ -218,7 +225,7 @@ private slots:
     void theFirstStartShowsItsRefusal()
     {
         QProcess start;
-        start.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder.path() });
+        start.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder->path() });
         QVERIFY(start.waitForFinished(20000));
         QCOMPARE(start.exitCode(), 0);
         QCOMPARE(start.readAllStandardOutput(), QByteArray("refusal\n"));
@@ -227,10 +234,10 @@ private slots:
     void theLockOfAKilledInstanceIsTakenOver()
     {
         QProcess holder;
-        holder.start(QCoreApplication::applicationFilePath(), { QStringLiteral("hold"), m_folder.path() });
+        holder.start(QCoreApplication::applicationFilePath(), { QStringLiteral("hold"), m_folder->path() });
         QVERIFY(holder.waitForReadyRead(20000));
         QCOMPARE(holder.readLine(), QByteArray("first\n"));
-        const SingleInstance refused(Name, m_folder.path());
+        const SingleInstance refused(Name, m_folder->path());
         QVERIFY(!refused.isFirst());
 
         holder.kill(); // SIGKILL: no destructor runs, lock and socket files stay behind
@@ -238,12 +245,12 @@ private slots:
         QVERIFY(QFile::exists(refused.lockPath()));
         QVERIFY(QFile::exists(refused.serverPath()));
 
-        SingleInstance probe(Name, m_folder.path());
+        SingleInstance probe(Name, m_folder->path());
         QVERIFY(probe.isFirst());
         // The socket left behind does not stop the new instance from hearing a later start.
         QSignalSpy requests(&probe, &SingleInstance::comeForwardRequested);
         QProcess second;
-        second.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder.path() });
+        second.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder->path() });
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(second.readAllStandardOutput(), QByteArray());
@@ -252,7 +259,7 @@ private slots:
 
     void anOldLockOfALiveInstanceIsNotTakenOver()
     {
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         // Older than QLockFile's usual thirty seconds before it calls a lock stale.
         QFile lock(first.lockPath());
@@ -260,12 +267,12 @@ private slots:
         QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         lock.close();
 
-        QVERIFY(!SingleInstance(Name, m_folder.path()).isFirst());
+        QVERIFY(!SingleInstance(Name, m_folder->path()).isFirst());
     }
 
     void withoutAPlaceForTheLockTheProgramStillRuns()
     {
-        QVERIFY(SingleInstance(Name, m_folder.filePath(QStringLiteral("missing/folder"))).isFirst());
+        QVERIFY(SingleInstance(Name, m_folder->filePath(QStringLiteral("missing/folder"))).isFirst());
     }
 
     // Without a runtime folder the lock must not lie in the shared temporary folder: a
@@ -362,7 +369,7 @@ private slots:
     {
         QFETCH(QByteArrayList, parts);
         QFETCH(bool, asked);
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         const int listening = OpenSockets();
         QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
@@ -395,7 +402,7 @@ private slots:
     {
         QFETCH(QByteArray, stream);
         QFETCH(bool, asked);
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
 
@@ -421,7 +428,7 @@ private slots:
     {
         QFETCH(QByteArray, said);
         QFETCH(bool, asked);
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         const int listening = OpenSockets();
         QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
@@ -440,7 +447,7 @@ private slots:
     // once they are hung up on, it is heard.
     void silentPeersDoNotKeepALaterStartOut()
     {
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
         std::vector<Peer> silent;
@@ -473,7 +480,7 @@ private slots:
         QFETCH(bool, reached);
         const qsizetype longest = qsizetype(sizeof(sockaddr_un::sun_path)) - 1; // and the zero byte after it
         const QByteArray socketName = QFile::encodeName(ownName() + QStringLiteral(".socket"));
-        const QByteArray base = QFile::encodeName(m_folder.path());
+        const QByteArray base = QFile::encodeName(m_folder->path());
         // <base>/<filler>/<socket name>, the filler in parts of a folder name's size
         const qsizetype fillerSize = longest + overLongest - base.size() - socketName.size() - 2;
         if (fillerSize < 1)
@@ -509,8 +516,8 @@ private slots:
     void whatLiesInTheSocketsPlaceMakesWay()
     {
         QFETCH(QString, planted);
-        const QString path = m_folder.filePath(ownName() + QStringLiteral(".socket"));
-        const QString other = m_folder.filePath(QStringLiteral("other"));
+        const QString path = m_folder->filePath(ownName() + QStringLiteral(".socket"));
+        const QString other = m_folder->filePath(QStringLiteral("other"));
         if (planted == QLatin1String("socket")) {
             const FileDescriptor stale(::socket(AF_UNIX, SOCK_STREAM, 0));
             sockaddr_un address {};
@@ -526,11 +533,11 @@ private slots:
             QVERIFY(QFile::link(other, path));
         }
 
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         QCOMPARE(first.serverPath(), path);
         QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
-        const SingleInstance second(Name, m_folder.path());
+        const SingleInstance second(Name, m_folder->path());
         QVERIFY(second.askFirstToComeForward());
         QVERIFY(requests.wait(5000));
         if (planted == QLatin1String("link"))
@@ -550,7 +557,7 @@ private slots:
     {
         QFETCH(int, startUmask);
         const mode_t before = ::umask(mode_t(startUmask));
-        auto first = std::make_unique<SingleInstance>(Name, m_folder.path());
+        auto first = std::make_unique<SingleInstance>(Name, m_folder->path());
         ::umask(before);
         QVERIFY(first->isFirst());
         const QByteArray path = QFile::encodeName(first->serverPath());
@@ -575,7 +582,7 @@ private:
         return file.open(QIODevice::WriteOnly);
     }
 
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 int main(int argc, char **argv)
