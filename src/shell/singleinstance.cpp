@@ -1,22 +1,115 @@
 #include "singleinstance.h"
 
+#include <QBasicTimer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTimer>
+#include <QTimerEvent>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <optional>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 // What a later start sends, a line of its own.
 const QByteArray ComeForward = QByteArrayLiteral("raise\n");
+
+// Nothing longer is ever sent: a peer that talks on is cut off, so that whatever it
+// sends costs no more than these few bytes of memory. A line counts with its break.
+constexpr int MaxLineBytes = 64;
+constexpr int MaxConnectionBytes = 1024;
+// A later start says its line and hangs up at once; a peer that stays longer is hung
+// up on, so that silent connections do not pile up.
+constexpr int ConnectionMs = 2000;
+// Connections read at once; more wait in the listening queue until one is closed.
+constexpr int MaxConnections = 32;
+constexpr int ListenQueue = 16;
+// A pause before accepting again after the system refused (out of descriptors).
+constexpr int AcceptRetryMs = 200;
+
+// The address of the socket file at path, or none when the path does not fit into one:
+// a local socket's address holds a path of little more than a hundred bytes.
+std::optional<sockaddr_un> SocketAddress(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    // The path and the zero byte that ends it.
+    if (native.isEmpty() || native.contains('\0') || native.size() >= qsizetype(sizeof address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    return address;
+}
+
+// Waits without an event loop until the socket is ready for events (or has failed, which
+// the next call on it reports); false once the deadline has passed.
+bool WaitForSocket(int socket, short events, QDeadlineTimer deadline)
+{
+    for (;;) {
+        const qint64 remaining = deadline.remainingTime();
+        pollfd ready { socket, events, 0 };
+        const int result = ::poll(&ready, 1, remaining < 0 ? -1 : int(std::min<qint64>(remaining, INT_MAX)));
+        if (result > 0)
+            return true;
+        if (result == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Connects the non-blocking socket to address; false when refused or not done in time.
+bool ConnectBefore(int socket, const sockaddr_un &address, QDeadlineTimer deadline)
+{
+    for (;;) {
+        if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return true;
+        if (errno == EINPROGRESS || errno == EINTR) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            return WaitForSocket(socket, POLLOUT, deadline)
+                && ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        }
+        // The first instance's queue is full while it reads the others: try again shortly.
+        if (errno != EAGAIN || deadline.hasExpired())
+            return false;
+        const qint64 remaining = deadline.remainingTime(); // -1: no deadline
+        ::poll(nullptr, 0, remaining < 0 ? 10 : int(std::min<qint64>(remaining, 10)));
+    }
+}
+
+// Sends all bytes over the connected non-blocking socket; false when it fails or the
+// deadline passes first.
+bool SendBefore(int socket, const QByteArray &bytes, QDeadlineTimer deadline)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        // MSG_NOSIGNAL: a first instance that has gone meanwhile fails the call instead of
+        // ending this program with SIGPIPE.
+        const ssize_t written = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (written > 0)
+            sent += written;
+        else if (written < 0 && errno == EINTR)
+            continue;
+        else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitForSocket(socket, POLLOUT, deadline))
+            continue;
+        else
+            return false;
+    }
+    return true;
+}
 
 // Whether path is a folder of this user's that nobody else can reach, made (mode 0700)
 // if it does not exist. In a folder that others may write to (the shared temporary
@@ -57,6 +150,90 @@ QString InstanceFolder(const QString &folder, const QString &own)
 
 } // namespace
 
+// One peer's connection, read as its bytes arrive. A child of the instance; it deletes
+// itself (later, from the event loop) once closed.
+class SingleInstance::Connection : public QObject
+{
+public:
+    Connection(FileDescriptor socket, SingleInstance *instance)
+        : QObject(instance)
+        , m_instance(instance)
+        , m_socket(std::move(socket))
+        , m_readable(std::make_unique<QSocketNotifier>(m_socket.get(), QSocketNotifier::Read))
+    {
+        connect(m_readable.get(), &QSocketNotifier::activated, this, &Connection::read);
+        m_timeLimit.start(ConnectionMs, this);
+    }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() == m_timeLimit.timerId())
+            close();
+        else
+            QObject::timerEvent(event);
+    }
+
+private:
+    void read()
+    {
+        // Everything there is, to the end, before anybody hears of a request: the handler
+        // brings a window forward and may run the event loop meanwhile.
+        bool asked = false;
+        char bytes[256];
+        while (m_socket.isValid()) {
+            const ssize_t got = ::read(m_socket.get(), bytes, sizeof bytes);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            // Hung up (or broken): whatever half line is left was no request.
+            if (got <= 0) {
+                close();
+                break;
+            }
+            m_received += int(got);
+            bool overlong = false;
+            for (const char byte : QByteArrayView(bytes, got)) {
+                if (m_line.size() == MaxLineBytes) {
+                    overlong = true;
+                    break;
+                }
+                m_line += byte;
+                if (byte == '\n') {
+                    asked = asked || m_line == ComeForward;
+                    m_line.clear();
+                }
+            }
+            if (overlong || m_received > MaxConnectionBytes)
+                close();
+        }
+        if (asked)
+            m_instance->requestArrived();
+    }
+
+    void close()
+    {
+        if (!m_socket.isValid())
+            return;
+        // Off the dispatcher before the descriptor closes: its number may be reused at once.
+        m_readable->setEnabled(false);
+        m_timeLimit.stop();
+        m_socket.reset();
+        m_instance->connectionClosed();
+        deleteLater();
+    }
+
+    SingleInstance *const m_instance;
+    FileDescriptor m_socket;
+    // Declared after the socket: it goes before the descriptor is closed.
+    std::unique_ptr<QSocketNotifier> m_readable;
+    QBasicTimer m_timeLimit;
+    // The start of a line whose break has not arrived yet.
+    QByteArray m_line;
+    int m_received = 0;
+};
+
 SingleInstance::SingleInstance(const QString &name, const QString &folder, QObject *parent)
     : QObject(parent)
 {
@@ -86,50 +263,80 @@ SingleInstance::SingleInstance(const QString &name, const QString &folder, QObje
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    if (m_listener.isValid()) {
+        m_accepting.reset();
+        m_listener.reset();
+        ::unlink(QFile::encodeName(m_serverPath).constData());
+    }
     if (m_lock)
         m_lock->unlock();
 }
 
 void SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a killed instance would make listening fail; holding the
-    // lock, this instance is the only one that may remove it.
-    QLocalServer::removeServer(m_serverPath);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            socket->setParent(this);
-            connect(socket, &QLocalSocket::readyRead, this, &SingleInstance::readRequests);
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (socket->bytesAvailable() > 0)
-                QMetaObject::invokeMethod(this, &SingleInstance::readRequests, Qt::QueuedConnection);
-        }
-    });
-    m_server->listen(m_serverPath);
+    // Without a socket this instance still runs; later starts just cannot reach it.
+    const std::optional<sockaddr_un> address = SocketAddress(m_serverPath);
+    if (!address)
+        return;
+    FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!listener.isValid())
+        return;
+    // A socket file left by a killed instance would make binding fail; holding the lock,
+    // this instance is the only one that may remove it.
+    ::unlink(address->sun_path);
+    // Only this user may connect. The folder is the user's own already; Linux also takes
+    // the mode given to the socket before binding for the file's, and the file is set
+    // again before anybody may connect, whatever the process's umask.
+    ::fchmod(listener.get(), S_IRUSR | S_IWUSR);
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr *>(&*address), sizeof *address) != 0)
+        return;
+    if (::chmod(address->sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(listener.get(), ListenQueue) != 0) {
+        ::unlink(address->sun_path);
+        return;
+    }
+    m_listener = std::move(listener);
+    m_accepting = std::make_unique<QSocketNotifier>(m_listener.get(), QSocketNotifier::Read);
+    connect(m_accepting.get(), &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
 }
 
-void SingleInstance::readRequests()
+void SingleInstance::acceptConnections()
 {
-    // Everything is read before anybody hears of a request: the handler brings a window
-    // forward and waits for the window system meanwhile, and a later start that hangs up
-    // in that time would delete its socket under a loop that still reads from it. So the
-    // request is announced from the event loop, once, however many lines arrived.
-    bool asked = false;
-    const QList<QLocalSocket *> sockets = findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
-    for (QLocalSocket *socket : sockets) {
-        while (socket->canReadLine())
-            asked = socket->readLine(64) == ComeForward || asked;
-        // Nothing else is ever sent: a client that talks on without a line break is cut off.
-        if (socket->bytesAvailable() > 64)
-            socket->abort();
+    while (m_openConnections < MaxConnections) {
+        FileDescriptor socket(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!socket.isValid()) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors or memory: the connection stays queued, and the
+                // notifier would call again at once. A little later, then.
+                m_accepting->setEnabled(false);
+                QSocketNotifier *accepting = m_accepting.get();
+                QTimer::singleShot(AcceptRetryMs, accepting, [accepting] { accepting->setEnabled(true); });
+            }
+            return;
+        }
+        // Owned by this object as its parent; it deletes itself once closed.
+        new Connection(std::move(socket), this);
+        ++m_openConnections;
     }
-    if (asked && !m_requestPosted) {
-        m_requestPosted = true;
-        QMetaObject::invokeMethod(this, &SingleInstance::announceRequest, Qt::QueuedConnection);
-    }
+    // The rest wait in the queue until a connection closes.
+    m_accepting->setEnabled(false);
+}
+
+void SingleInstance::connectionClosed()
+{
+    --m_openConnections;
+    if (m_accepting)
+        m_accepting->setEnabled(true);
+}
+
+void SingleInstance::requestArrived()
+{
+    // Announced from the event loop, once, however many requests arrived meanwhile.
+    if (m_requestPosted)
+        return;
+    m_requestPosted = true;
+    QMetaObject::invokeMethod(this, &SingleInstance::announceRequest, Qt::QueuedConnection);
 }
 
 void SingleInstance::announceRequest()
@@ -147,14 +354,11 @@ void SingleInstance::announceRequest()
 
 bool SingleInstance::askFirstToComeForward(int timeoutMs) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverPath);
-    if (!socket.waitForConnected(timeoutMs))
+    const std::optional<sockaddr_un> address = SocketAddress(m_serverPath);
+    if (!address)
         return false;
-    socket.write(ComeForward);
-    const bool sent = socket.waitForBytesWritten(timeoutMs) || socket.bytesToWrite() == 0;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return sent;
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const QDeadlineTimer deadline(timeoutMs);
+    return socket.isValid() && ConnectBefore(socket.get(), *address, deadline)
+        && SendBefore(socket.get(), ComeForward, deadline);
 }

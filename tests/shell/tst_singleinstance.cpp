@@ -1,3 +1,4 @@
+#include "shell/filedescriptor.h"
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -18,11 +18,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +59,84 @@ int RunHelper(int argc, char **argv)
     return ProgramStart(setup).run();
 }
 
+// The sockets this process holds open, of any kind: the first instance's own and those of
+// the peers it has not closed yet.
+int OpenSockets()
+{
+    int sockets = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(descriptors.filePath(entry));
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && std::strncmp(target, "socket:", 7) == 0)
+            ++sockets;
+    }
+    return sockets;
+}
+
+// The other end of a connection to the first instance, as a later start or anybody else
+// could open it: plain bytes over the socket, nothing of the program's own.
+class Peer
+{
+public:
+    explicit Peer(const QString &path)
+        : m_socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        if (m_socket.isValid() && native.size() < qsizetype(sizeof address.sun_path)) {
+            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+            m_connected = ::connect(m_socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        }
+    }
+
+    bool isConnected() const { return m_connected; }
+
+    // Sends bytes while the event loop runs (the first instance reads in this process),
+    // until all are taken, the other end hangs up or ten seconds have passed. True when
+    // all were taken.
+    bool send(const QByteArray &bytes)
+    {
+        qsizetype sent = 0;
+        bool failed = false;
+        WaitUntil(
+            [&] {
+                while (!failed && sent < bytes.size()) {
+                    const ssize_t written
+                        = ::send(m_socket.get(), bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+                    if (written > 0)
+                        sent += written;
+                    else if (errno == EAGAIN || errno == EWOULDBLOCK)
+                        return false;
+                    else
+                        failed = true;
+                }
+                return true;
+            },
+            10000);
+        return !failed && sent == bytes.size();
+    }
+
+    // Whether the other end hangs up within timeoutMs, the event loop running meanwhile.
+    bool waitForHangUp(int timeoutMs)
+    {
+        return WaitUntil(
+            [this] {
+                char byte;
+                const ssize_t got = ::recv(m_socket.get(), &byte, 1, MSG_DONTWAIT);
+                return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+            },
+            quint32(timeoutMs));
+    }
+
+    void hangUp() { m_socket.reset(); }
+
+private:
+    FileDescriptor m_socket;
+    bool m_connected = false;
+};
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -62,28 +144,34 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_folder.isValid()); }
+    // A fresh folder for every test and row: what one leaves behind cannot help or hinder the next.
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+    void cleanup() { m_folder.reset(); }
 
     void aLaterInstanceWaitsUntilTheFirstHasGone()
     {
-        auto first = std::make_unique<SingleInstance>(Name, m_folder.path());
+        auto first = std::make_unique<SingleInstance>(Name, m_folder->path());
         QVERIFY(first->isFirst());
-        QVERIFY(!SingleInstance(Name, m_folder.path()).isFirst());
+        QVERIFY(!SingleInstance(Name, m_folder->path()).isFirst());
 
         first.reset();
 
-        QVERIFY(SingleInstance(Name, m_folder.path()).isFirst());
+        QVERIFY(SingleInstance(Name, m_folder->path()).isFirst());
     }
 
     void aSecondStartAsksTheFirstToComeForwardAndEndsSilently()
     {
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
 
         // The second start would be refused on its own, but shows nothing at all.
         QProcess second;
-        second.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder.path() });
+        second.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder->path() });
         QVERIFY(second.waitForFinished(20000));
 
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -108,8 +196,9 @@ private slots:
     void aRequestHandlerMayWaitWhileTheLaterStartsHangUp()
     {
         QFETCH(int, laterStarts);
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
+        const int listening = OpenSockets();
         int handled = 0;
         int depth = 0;
         int deepest = 0;
@@ -117,7 +206,7 @@ private slots:
         connect(&first, &SingleInstance::comeForwardRequested, this, [&] {
             ++handled;
             deepest = std::max(deepest, ++depth);
-            socketsGoneInside = WaitUntil([&first] { return first.findChildren<QLocalSocket *>().isEmpty(); }, 5000);
+            socketsGoneInside = WaitUntil([listening] { return OpenSockets() == listening; }, 5000);
             WaitMs(100);
             --depth;
         });
@@ -136,7 +225,7 @@ private slots:
     void theFirstStartShowsItsRefusal()
     {
         QProcess start;
-        start.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder.path() });
+        start.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder->path() });
         QVERIFY(start.waitForFinished(20000));
         QCOMPARE(start.exitCode(), 0);
         QCOMPARE(start.readAllStandardOutput(), QByteArray("refusal\n"));
@@ -145,10 +234,10 @@ private slots:
     void theLockOfAKilledInstanceIsTakenOver()
     {
         QProcess holder;
-        holder.start(QCoreApplication::applicationFilePath(), { QStringLiteral("hold"), m_folder.path() });
+        holder.start(QCoreApplication::applicationFilePath(), { QStringLiteral("hold"), m_folder->path() });
         QVERIFY(holder.waitForReadyRead(20000));
         QCOMPARE(holder.readLine(), QByteArray("first\n"));
-        const SingleInstance refused(Name, m_folder.path());
+        const SingleInstance refused(Name, m_folder->path());
         QVERIFY(!refused.isFirst());
 
         holder.kill(); // SIGKILL: no destructor runs, lock and socket files stay behind
@@ -156,12 +245,12 @@ private slots:
         QVERIFY(QFile::exists(refused.lockPath()));
         QVERIFY(QFile::exists(refused.serverPath()));
 
-        SingleInstance probe(Name, m_folder.path());
+        SingleInstance probe(Name, m_folder->path());
         QVERIFY(probe.isFirst());
         // The socket left behind does not stop the new instance from hearing a later start.
         QSignalSpy requests(&probe, &SingleInstance::comeForwardRequested);
         QProcess second;
-        second.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder.path() });
+        second.start(QCoreApplication::applicationFilePath(), { QStringLiteral("start"), m_folder->path() });
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(second.readAllStandardOutput(), QByteArray());
@@ -170,7 +259,7 @@ private slots:
 
     void anOldLockOfALiveInstanceIsNotTakenOver()
     {
-        SingleInstance first(Name, m_folder.path());
+        SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         // Older than QLockFile's usual thirty seconds before it calls a lock stale.
         QFile lock(first.lockPath());
@@ -178,12 +267,12 @@ private slots:
         QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         lock.close();
 
-        QVERIFY(!SingleInstance(Name, m_folder.path()).isFirst());
+        QVERIFY(!SingleInstance(Name, m_folder->path()).isFirst());
     }
 
     void withoutAPlaceForTheLockTheProgramStillRuns()
     {
-        QVERIFY(SingleInstance(Name, m_folder.filePath(QStringLiteral("missing/folder"))).isFirst());
+        QVERIFY(SingleInstance(Name, m_folder->filePath(QStringLiteral("missing/folder"))).isFirst());
     }
 
     // Without a runtime folder the lock must not lie in the shared temporary folder: a
@@ -261,27 +350,239 @@ private slots:
         QVERIFY(requests.wait(5000));
     }
 
-    void aStrangerOnTheSocketIsNoRequest()
+    // Only the line a later start sends asks; anything else a peer says is no request.
+    // What a peer says before it hangs up is read to the end, in whatever pieces it comes.
+    void onlyALaterStartsLineIsARequest_data()
     {
-        SingleInstance first(Name, m_folder.path());
+        QTest::addColumn<QByteArrayList>("parts");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("the request") << QByteArrayList { "raise\n" } << true;
+        QTest::newRow("the request in pieces") << QByteArrayList { "ra", "ise", "\n" } << true;
+        QTest::newRow("the request twice") << QByteArrayList { "raise\nraise\n" } << true;
+        QTest::newRow("a stranger's lines") << QByteArrayList { "hello\nraise now\n" } << false;
+        QTest::newRow("the request without its line break") << QByteArrayList { "raise" } << false;
+        QTest::newRow("binary bytes") << QByteArrayList { QByteArray("\0\xff\x01raise\n", 9) } << false;
+        QTest::newRow("an overlong line, then the request")
+            << QByteArrayList { QByteArray(100, 'x') + "\nraise\n" } << false;
+    }
+    void onlyALaterStartsLineIsARequest()
+    {
+        QFETCH(QByteArrayList, parts);
+        QFETCH(bool, asked);
+        SingleInstance first(Name, m_folder->path());
+        QVERIFY(first.isFirst());
+        const int listening = OpenSockets();
         QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
-        QLocalSocket stranger;
-        stranger.connectToServer(first.serverPath());
-        QVERIFY(stranger.waitForConnected(2000));
-        stranger.write("hello\nraise now\n");
-        QVERIFY(stranger.waitForBytesWritten(2000));
-        QTest::qWait(200);
-        QCOMPARE(requests.count(), 0);
+
+        Peer peer(first.serverPath());
+        QVERIFY(peer.isConnected());
+        for (const QByteArray &part : parts) {
+            QVERIFY(peer.send(part));
+            QTest::qWait(20); // read as a piece of its own
+        }
+        peer.hangUp();
+        QVERIFY(WaitUntil([listening] { return OpenSockets() == listening; }, 5000));
+        QTest::qWait(50); // a request is announced from the event loop
+
+        QCOMPARE(requests.count(), asked ? 1 : 0);
+    }
+
+    // A peer that talks on and on is cut off long before it has said all it meant to:
+    // the first instance reads no more than a later start has to say.
+    void aPeerThatTalksOnIsCutOff_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("asked");
+        const int size = 4 << 20;
+        QTest::newRow("one endless line") << QByteArray(size, 'x') << false;
+        QTest::newRow("endless lines of a stranger") << QByteArray("hello\n").repeated(size / 6) << false;
+        QTest::newRow("endless requests") << QByteArray("raise\n").repeated(size / 6) << true;
+    }
+    void aPeerThatTalksOnIsCutOff()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, asked);
+        SingleInstance first(Name, m_folder->path());
+        QVERIFY(first.isFirst());
+        QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
+
+        Peer peer(first.serverPath());
+        QVERIFY(peer.isConnected());
+        QVERIFY(!peer.send(stream));
+        QTest::qWait(50);
+
+        QCOMPARE(requests.count(), asked ? 1 : 0);
+    }
+
+    // A peer that connects and then falls silent without hanging up is hung up on after a
+    // short while, whatever it has said so far.
+    void aPeerThatFallsSilentIsHungUpOn_data()
+    {
+        QTest::addColumn<QByteArray>("said");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("nothing") << QByteArray() << false;
+        QTest::newRow("half a line") << QByteArray("rai") << false;
+        QTest::newRow("the request") << QByteArray("raise\n") << true;
+    }
+    void aPeerThatFallsSilentIsHungUpOn()
+    {
+        QFETCH(QByteArray, said);
+        QFETCH(bool, asked);
+        SingleInstance first(Name, m_folder->path());
+        QVERIFY(first.isFirst());
+        const int listening = OpenSockets();
+        QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
+
+        Peer peer(first.serverPath());
+        QVERIFY(peer.isConnected());
+        QVERIFY(peer.send(said));
+        QVERIFY(peer.waitForHangUp(20000));
+        peer.hangUp();
+
+        QCOMPARE(OpenSockets(), listening);
+        QCOMPARE(requests.count(), asked ? 1 : 0);
+    }
+
+    // Silent peers, more than the first instance reads at once, only delay a later start:
+    // once they are hung up on, it is heard.
+    void silentPeersDoNotKeepALaterStartOut()
+    {
+        SingleInstance first(Name, m_folder->path());
+        QVERIFY(first.isFirst());
+        QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
+        std::vector<Peer> silent;
+        for (int i = 0; i < 40; ++i) {
+            silent.emplace_back(first.serverPath());
+            QVERIFY2(silent.back().isConnected(), qPrintable(QString::number(i)));
+            QCoreApplication::processEvents(); // taken from the queue, as while the program runs
+        }
+
+        QVERIFY(first.askFirstToComeForward());
+
+        QVERIFY(requests.wait(20000));
+        QCOMPARE(requests.count(), 1);
+    }
+
+    // A local socket's address holds a path of little more than a hundred bytes. The
+    // longest path that fits is used; a longer one gives no socket and no harm: the first
+    // instance runs on alone and a later start, still kept out by the lock, reaches nobody.
+    void aSocketPathTooLongForAnAddressLeavesTheFirstAlone_data()
+    {
+        QTest::addColumn<int>("overLongest");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("the longest that fits") << 0 << true;
+        QTest::newRow("one byte more") << 1 << false;
+        QTest::newRow("far longer") << 300 << false;
+    }
+    void aSocketPathTooLongForAnAddressLeavesTheFirstAlone()
+    {
+        QFETCH(int, overLongest);
+        QFETCH(bool, reached);
+        const qsizetype longest = qsizetype(sizeof(sockaddr_un::sun_path)) - 1; // and the zero byte after it
+        const QByteArray socketName = QFile::encodeName(ownName() + QStringLiteral(".socket"));
+        const QByteArray base = QFile::encodeName(m_folder->path());
+        // <base>/<filler>/<socket name>, the filler in parts of a folder name's size
+        const qsizetype fillerSize = longest + overLongest - base.size() - socketName.size() - 2;
+        if (fillerSize < 1)
+            QSKIP("the temporary folder's path is too long already");
+        QByteArray filler(fillerSize, 'd');
+        for (qsizetype i = 99; i < fillerSize - 1; i += 100)
+            filler[i] = '/';
+        const QString folder = QFile::decodeName(base + '/' + filler);
+        QVERIFY(QDir().mkpath(folder));
+
+        SingleInstance first(Name, folder);
+        QVERIFY(first.isFirst());
+        QCOMPARE(QFile::encodeName(first.serverPath()).size(), longest + overLongest);
+        QCOMPARE(QFileInfo::exists(first.serverPath()), reached);
+        QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
+        const SingleInstance second(Name, folder);
+        QVERIFY(!second.isFirst());
+
+        QCOMPARE(second.askFirstToComeForward(), reached);
+        if (reached)
+            QVERIFY(requests.wait(5000));
+    }
+
+    // Holding the lock, the first instance clears whatever a killed one (or anything else)
+    // left in its socket's place, and removes nothing else.
+    void whatLiesInTheSocketsPlaceMakesWay_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("a socket nobody listens on") << QStringLiteral("socket");
+        QTest::newRow("a file") << QStringLiteral("file");
+        QTest::newRow("a link to another file") << QStringLiteral("link");
+    }
+    void whatLiesInTheSocketsPlaceMakesWay()
+    {
+        QFETCH(QString, planted);
+        const QString path = m_folder->filePath(ownName() + QStringLiteral(".socket"));
+        const QString other = m_folder->filePath(QStringLiteral("other"));
+        if (planted == QLatin1String("socket")) {
+            const FileDescriptor stale(::socket(AF_UNIX, SOCK_STREAM, 0));
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const QByteArray native = QFile::encodeName(path);
+            QVERIFY(native.size() < qsizetype(sizeof address.sun_path));
+            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+            QCOMPARE(::bind(stale.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        } else if (planted == QLatin1String("file")) {
+            QVERIFY(writeFile(path));
+        } else {
+            QVERIFY(writeFile(other));
+            QVERIFY(QFile::link(other, path));
+        }
+
+        SingleInstance first(Name, m_folder->path());
+        QVERIFY(first.isFirst());
+        QCOMPARE(first.serverPath(), path);
+        QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
+        const SingleInstance second(Name, m_folder->path());
+        QVERIFY(second.askFirstToComeForward());
+        QVERIFY(requests.wait(5000));
+        if (planted == QLatin1String("link"))
+            QVERIFY(QFileInfo::exists(other));
+    }
+
+    // Only this user may connect, whatever the umask the program was started with, and
+    // the socket lies there only while the instance lives.
+    void theSocketIsTheUsersAlone_data()
+    {
+        QTest::addColumn<int>("startUmask");
+        QTest::newRow("umask 000") << 0000;
+        QTest::newRow("umask 022") << 0022;
+        QTest::newRow("umask 077") << 0077;
+    }
+    void theSocketIsTheUsersAlone()
+    {
+        QFETCH(int, startUmask);
+        const mode_t before = ::umask(mode_t(startUmask));
+        auto first = std::make_unique<SingleInstance>(Name, m_folder->path());
+        ::umask(before);
+        QVERIFY(first->isFirst());
+        const QByteArray path = QFile::encodeName(first->serverPath());
+
+        struct stat info;
+        QCOMPARE(::lstat(path.constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_uid, ::geteuid());
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+
+        first.reset();
+        QCOMPARE(::lstat(path.constData(), &info), -1);
+        QCOMPARE(errno, ENOENT);
     }
 
 private:
+    static QString ownName() { return Name + QLatin1Char('-') + QString::number(::getuid()); }
+
     static bool writeFile(const QString &path)
     {
         QFile file(path);
         return file.open(QIODevice::WriteOnly);
     }
 
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 int main(int argc, char **argv)
