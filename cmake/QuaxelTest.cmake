@@ -8,6 +8,8 @@ function(quaxel_add_test name)
     add_executable(${name} ${name}.cpp ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    # Whatever goes online loads the network module from the build tree.
+    add_dependencies(${name} quaxel_network)
     if(T_WRAPPER)
         add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
     else()

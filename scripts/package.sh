@@ -11,7 +11,7 @@ bash scripts/install-deps.sh run
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 dir=build-package
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DQUAXEL_BUILD_TESTS=OFF -DQUAXEL_BUILD_BENCH=OFF \
-      "-DCMAKE_CXX_FLAGS=$CPPFLAGS $CXXFLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS"
+      -DQUAXEL_BUILD_TESTS=OFF -DQUAXEL_BUILD_BENCH=OFF -DQUAXEL_MODULES_FROM_BUILD_TREE=OFF \
+      "-DCMAKE_CXX_FLAGS=$CPPFLAGS $CXXFLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS" "-DCMAKE_MODULE_LINKER_FLAGS=$LDFLAGS"
 cmake --build "$dir" -j "$(nproc)" --target package
 ls -l "$dir"/*.deb

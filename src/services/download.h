@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QList>
-#include <QSslCertificate>
+#include "services/networkaccess.h"
+
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
 // Fetching one file over HTTPS into a new local file, blocking the caller while the
 // user interface goes on: the transfer runs in a local event loop, so windows repaint,
-// move and take keys meanwhile.
+// move and take keys meanwhile. The transfer itself is done by the network module
+// (networkaccess.h), loaded at the first fetch.
 //
 // Protocol of FileDownload::fetch(url, path):
 //  1. The file at path is created exclusively, readable and writable by the owner only.
@@ -27,27 +26,15 @@
 //     announced or the bytes received pass the size cap, when the server answers
 //     anything but 200, or when the connection ends before the announced length.
 //  4. On every result but Fetched the file this call created is removed again.
+//  5. Without the network module nothing is fetched or created: the result is Failed.
 //
 // The server's certificate is checked against the system's certificate authorities, or,
 // when the options name certificates, against those alone.
-struct DownloadOptions
-{
-    int transferTimeoutMs = 15000;
-    qint64 maxSize = 256 * 1024 * 1024;
-    QList<QSslCertificate> caCertificates;
-    int deadlineMs = 10 * 60 * 1000; // the whole transfer; 0: none
-};
-
-// The binding statuses of a transfer, numbered as the update's progress callback knows them.
-enum class DownloadStatus { FindingResource = 1, Connecting = 2, BeginDownloadData = 4, DownloadingData = 5 };
-
 class FileDownload
 {
 public:
-    enum class Result { Fetched, FileExists, FileError, NotHttps, Aborted, TimedOut, TooLarge, HttpError, Failed };
-
-    // Answers true to go on, false to abort. maximum is 0 while the length is unknown.
-    using Progress = std::function<bool(DownloadStatus status, qint64 progress, qint64 maximum)>;
+    using Result = DownloadResult;
+    using Progress = DownloadProgress;
 
     explicit FileDownload(DownloadOptions options = {});
 

@@ -1,10 +1,9 @@
 #include "internet.h"
 
 #include "core/routetable.h"
+#include "services/networkaccess.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QNetworkInformation>
 
 namespace {
 
@@ -15,27 +14,17 @@ QByteArray ReadProcFile(const char *path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Loads the reachability backend once; Qt keeps it for the rest of the program.
-QNetworkInformation *Reachability()
-{
-    static const bool loaded = QCoreApplication::instance()
-        && QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    return loaded ? QNetworkInformation::instance() : nullptr;
-}
-
 } // namespace
 
 bool IsInternetConnected()
 {
-    if (QNetworkInformation *info = Reachability()) {
-        switch (info->reachability()) {
-        case QNetworkInformation::Reachability::Online:
+    if (NetworkAccess *network = LoadedNetworkAccess()) {
+        switch (network->reachability()) {
+        case NetworkReachability::Online:
             return true;
-        case QNetworkInformation::Reachability::Disconnected:
-        case QNetworkInformation::Reachability::Local:
-        case QNetworkInformation::Reachability::Site:
+        case NetworkReachability::Offline:
             return false;
-        case QNetworkInformation::Reachability::Unknown:
+        case NetworkReachability::Unknown:
             break;
         }
     }

@@ -7,7 +7,6 @@
 #include "components/statictext.h"
 #include "components/windowdrag.h"
 #include "formats/inifile.h"
-#include "formats/signature.h"
 #include "services/systeminfo.h"
 #include "core/texttrim.h"
 #include "services/utility.h"
@@ -411,10 +410,8 @@ QString TForm_InternetUpdate::CheckAndDownload()
         } else {
             // Nothing downloaded is offered for installation unless the maker signed it
             // for the very version announced: an older package announced as newer fails.
-            const QByteArray signature
-                = Signature::decodeBase64(m_offeredSignature.toLatin1(), Signature::SignatureSize);
-            if (Signature::verifyRelease(package, m_offeredVersion, NewVersionText, signature, m_settings.publicKey,
-                    m_settings.maxPackageSize)) {
+            if (VerifyDownloadedRelease(package, m_offeredVersion, NewVersionText, m_offeredSignature.toLatin1(),
+                    m_settings.publicKey, m_settings.maxPackageSize)) {
                 DownloadSucceeded = true;
                 result = package;
             } else {

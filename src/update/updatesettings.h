@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSslCertificate>
 #include <QString>
 
 #include <functional>
@@ -45,7 +44,7 @@ struct UpdateSettings
 {
     QString server = ProductUpdateServer();
     QByteArray publicKey = QByteArray::fromBase64(ProductUpdatePublicKey);
-    QList<QSslCertificate> caCertificates; // empty: the system's certificates
+    QList<QByteArray> caCertificates; // PEM texts; empty: the system's certificates
     int transferTimeoutMs = 15000; // no byte arrived for so long: the fetch fails
     int versionDeadlineMs = 60 * 1000; // the whole fetch of the version file
     int packageDeadlineMs = 30 * 60 * 1000; // the whole fetch of the package

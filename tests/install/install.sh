@@ -50,6 +50,8 @@ export PATH=$(dirname "$program"):$PATH
 # Started from a working folder of its own, the way a menu or a terminal elsewhere would.
 export XDG_DATA_HOME=$e2e_tmp/data
 export ALSA_CONFIG_PATH=$e2e_here/../services/fixtures/nodevice.asoundrc QT_FONT_DPI=96
+# The logo's web page below must find no browser: no handler, and one that fails.
+export XDG_DATA_DIRS=$e2e_tmp/nohandlers BROWSER=false
 work=$e2e_tmp/work
 mkdir -p "$work" "$XDG_DATA_HOME"
 cd "$work" || fail "no working folder"
@@ -86,4 +88,22 @@ if ((readonly_check)); then
     [[ ! -e $program.HSC ]] || fail "a high-score list was written into the read-only prefix"
 fi
 [[ -z $(ls -A "$work") ]] || fail "the game wrote into its working folder: $(ls -A "$work")"
+
+# The start loads nothing of the network; the logo's web page then loads the network
+# module, the one installed beside the program.
+win=$(timeout 30 xdotool search --sync --onlyvisible --class TQuaxelForm | head -n1)
+game_pid=$(xdotool getwindowpid "$win")
+network_libraries=$(grep -oE '[^ ]*(libQt6Network|libcrypto|libgssapi_krb5|quaxel_network)[^ ]*' \
+    "/proc/$game_pid/maps" | sort -u)
+[[ -z $network_libraries ]] || fail "the start loaded network libraries: $network_libraries"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $((X + 63)) $((Y + 23)) click 1
+module=""
+for _ in $(seq 100); do
+    module=$(grep -oE '/[^ ]*/quaxel/libquaxel_network\.so' "/proc/$game_pid/maps" | head -n1)
+    [[ -n $module ]] && break
+    sleep 0.1
+done
+[[ -n $module ]] || fail "a click on the logo loaded no network module"
+[[ $module == "$prefix"/* ]] || fail "the network module came from $module, not from the installed $prefix"
 echo "installed into $prefix and started as $command"

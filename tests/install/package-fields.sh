@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks what the Debian package tells apt about itself: its dependencies are the
-# libraries dpkg-shlibdeps finds in its program, plus only packages that carry no shared
+# libraries dpkg-shlibdeps finds in its program and its module, plus only packages that carry no shared
 # library (fonts and the like, which no linker sees); its changelog is well formed and
 # its latest entry is the package's own version.
 # Usage: package-fields.sh <package>
@@ -18,8 +18,10 @@ mapfile -t entries < <(sed 's/, */\n/g' <<<"$depends")
 
 # dpkg-shlibdeps wants to run inside a source package; an empty control file will do.
 mkdir "$tmp/root/debian" && touch "$tmp/root/debian/control"
-mapfile -t programs < <(cd "$tmp/root" && find usr -type f -perm -u+x)
-((${#programs[@]})) || fail "the package holds no program"
+# Every ELF file: the program, and the network module it loads on first use.
+mapfile -t programs < <(cd "$tmp/root" && find usr -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
+printf '%s\n' "${programs[@]}" | grep -qx 'usr/games/Quaxel' || fail "the package holds no program"
+printf '%s\n' "${programs[@]}" | grep -q '/quaxel/libquaxel_network\.so$' || fail "the package holds no network module"
 found=$(cd "$tmp/root" && dpkg-shlibdeps -O -e "${programs[@]}" 2>"$tmp/shlibdeps.log" | sed -n 's/^shlibs:Depends=//p')
 [[ -n $found ]] || { cat "$tmp/shlibdeps.log"; fail "dpkg-shlibdeps found no libraries"; }
 mapfile -t libraries < <(sed 's/, */\n/g' <<<"$found")

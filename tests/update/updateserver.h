@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSslCertificate>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,8 +27,10 @@ public:
                 path(QStringLiteral("key.pem")), QStringLiteral("-out"), path(QStringLiteral("cert.pem")) });
         QVERIFY(openssl.waitForFinished(30000));
         QCOMPARE(openssl.exitCode(), 0);
-        m_certificates = QSslCertificate::fromPath(path(QStringLiteral("cert.pem")));
-        QCOMPARE(m_certificates.size(), 1);
+        QFile certificate(path(QStringLiteral("cert.pem")));
+        QVERIFY(certificate.open(QIODevice::ReadOnly));
+        m_certificates = { certificate.readAll() };
+        QVERIFY(m_certificates.first().startsWith("-----BEGIN CERTIFICATE-----"));
 
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(PYTHON3_EXECUTABLE),
@@ -53,7 +54,7 @@ public:
     }
 
     bool isRunning() const { return m_port > 0 && m_process.state() == QProcess::Running; }
-    QList<QSslCertificate> certificates() const { return m_certificates; }
+    QList<QByteArray> certificates() const { return m_certificates; }
     QString address(const QString &relative = {}) const
     {
         return QStringLiteral("https://127.0.0.1:%1/%2").arg(m_port).arg(relative);
@@ -82,6 +83,6 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_process;
-    QList<QSslCertificate> m_certificates;
+    QList<QByteArray> m_certificates; // PEM
     int m_port = 0;
 };
