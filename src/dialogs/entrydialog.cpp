@@ -11,6 +11,7 @@
 #include "dialogs/windowdrag.h"
 #include "services/codepage.h"
 #include "services/foreground.h"
+#include "services/platformabilities.h"
 #include "services/texttrim.h"
 #include "services/utility.h"
 
@@ -282,7 +283,7 @@ TEingabeForm::TEingabeForm(QWidget *parent)
 {
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())
-        setWindowOpacity(Opacity);
+        SetWindowOpacityWherePossible(this, Opacity);
 
     p_hs->setGeometry(rect());
     QPalette panelPalette = p_hs->palette();

@@ -8,6 +8,7 @@
 #include "services/texttrim.h"
 #include "dialogs/windowdrag.h"
 #include "services/fading.h"
+#include "services/platformabilities.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
 #include "services/x11connection.h"
@@ -138,7 +139,7 @@ TForm_Message::TForm_Message(QWidget *parent)
     , m_drag(new WindowDrag(this))
 {
     setWindowTitle(QStringLiteral("Informationen zu %1 Version %2").arg(ProgramName(), FileVersionText()));
-    setWindowOpacity(Opacity);
+    SetWindowOpacityWherePossible(this, Opacity);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 

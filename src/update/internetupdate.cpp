@@ -7,6 +7,7 @@
 #include "dialogs/statictext.h"
 #include "dialogs/windowdrag.h"
 #include "services/inifile.h"
+#include "services/platformabilities.h"
 #include "services/signature.h"
 #include "services/systeminfo.h"
 #include "services/texttrim.h"
@@ -176,7 +177,7 @@ TForm_InternetUpdate::~TForm_InternetUpdate() = default;
 
 void TForm_InternetUpdate::FormCreate(QWidget *mainWindow)
 {
-    setWindowOpacity(Opacity / 255.0);
+    SetWindowOpacityWherePossible(this, Opacity / 255.0);
     UpdateMessage.clear();
     DownloadedFile.clear();
     DownloadSucceeded = false;
