@@ -1,6 +1,7 @@
 #include "balloon.h"
 
 #include "dialogs/fonts.h"
+#include "services/platformabilities.h"
 #include "services/texttrim.h"
 #include "shell/x11windowclass.h"
 
@@ -75,6 +76,10 @@ QPixmap BalloonIcon(TBalloonType type)
 TBalloon::TBalloon()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
+    // Where a mask only decides where clicks land, the outline is painted on a
+    // transparent window instead.
+    if (!CurrentAbilities().windowShapes)
+        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     // A balloon never keeps the program running once its windows have closed.
@@ -146,6 +151,8 @@ void TBalloon::applyShape()
 void TBalloon::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // Outside the outline the window stays clear where the mask does not cut it off.
+    painter.setClipRegion(m_shape);
     painter.fillRect(rect(), BalloonColour);
     for (const QRect &r : BalloonOutline(m_shape))
         painter.fillRect(r, Qt::white);
