@@ -92,6 +92,7 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     Augen->setCursor(Qt::PointingHandCursor);
 
     bh_1 = new TBalloonControl(this);
+    bh_1->Owner = this;
     bh_1->Text = QStringList { QStringLiteral("Hallo!") };
     bh_1->Duration = 0;
     bh_1->Position = blnArrowTopLeft;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 PlatformAbilities AbilitiesOf(QStringView platformName)
 {
@@ -22,3 +23,12 @@ void SetWindowOpacityWherePossible(QWidget *window, qreal opacity)
         window->setWindowOpacity(opacity);
 }
 
+void SetOwnerWindow(QWidget *window, QWidget *owner)
+{
+    if (!window || !owner)
+        return;
+    window->winId();
+    QWindow *own = owner->window()->windowHandle();
+    if (window->windowHandle() && own && own != window->windowHandle())
+        window->windowHandle()->setTransientParent(own);
+}

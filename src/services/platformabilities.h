@@ -35,3 +35,8 @@ PlatformAbilities CurrentAbilities();
 // window keeps its full opacity.
 void SetWindowOpacityWherePossible(QWidget *window, qreal opacity);
 
+// Makes a top-level window belong to the window of owner: the window system keeps it in
+// front of its owner, and where the program cannot place its windows, the compositor
+// places it with its owner in mind. Call it before the window is shown; a null owner
+// leaves the window on its own. Creates the window's platform window.
+void SetOwnerWindow(QWidget *window, QWidget *owner);
