@@ -8,8 +8,10 @@ build=(build-essential cmake ninja-build pkg-config qt6-base-dev libasound2-dev 
        dpkg-dev file)
 run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates libasound2-plugins qt6-translations-l10n)
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the readers' fuzz targets.
+# weston, xwayland and qt6-wayland run the program natively on a Wayland compositor.
 test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio pulseaudio-utils alsa-utils util-linux
-      openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev)
+      openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev
+      weston xwayland qt6-wayland)
 
 wanted=("${build[@]}" "${run[@]}")
 if [[ "${1:-test}" == test ]]; then

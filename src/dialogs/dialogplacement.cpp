@@ -2,6 +2,7 @@
 
 #include "services/utility.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -22,4 +23,16 @@ QPoint DialogPos(const QSize &size)
         return CentredPos(main->frameGeometry(), size, true);
     const QScreen *screen = QGuiApplication::primaryScreen();
     return CentredPos(screen ? screen->geometry() : QRect(), size, false);
+}
+
+QWidget *DialogOwner()
+{
+    // A modal window that is up stays in front of every other: a dialog from it (or
+    // from beneath it) goes in front of it.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    QWidget *main = MainWindow();
+    return main && main->isVisible() ? main : nullptr;
 }

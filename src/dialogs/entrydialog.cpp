@@ -12,6 +12,7 @@
 #include "core/codepage.h"
 #include "services/foreground.h"
 #include "core/texttrim.h"
+#include "services/platformabilities.h"
 #include "services/utility.h"
 
 #include <QComboBox>
@@ -262,6 +263,7 @@ QString ExecuteTextEntry(const QString &mode)
     dialog->lb_1->clear();
     dialog->lb_hs->setText(DisplayLines(QStringLiteral("Eintrag in die Bestenliste\r\nBitte den Namen eingeben!")));
     dialog->move(DialogPos(dialog->size()));
+    SetOwnerWindow(dialog.get(), DialogOwner());
     dialog->setMode(mode);
     if (dialog->exec() != QDialog::Accepted)
         return {};
@@ -282,7 +284,7 @@ TEingabeForm::TEingabeForm(QWidget *parent)
 {
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())
-        setWindowOpacity(Opacity);
+        SetWindowOpacityWherePossible(this, Opacity);
 
     p_hs->setGeometry(rect());
     QPalette panelPalette = p_hs->palette();

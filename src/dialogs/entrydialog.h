@@ -15,7 +15,8 @@ class WindowDrag;
 
 // Asks the user for one short value in a small modal dialog and returns it trimmed;
 // an empty text when the dialog was cancelled (button, Escape, the window system) or
-// the mode is unknown. The game asks for a high-score name with "PUNKTE".
+// the mode is unknown. The game asks for a high-score name with "PUNKTE". The dialog
+// belongs to the window in front (DialogOwner).
 QString ExecuteTextEntry(const QString &mode);
 
 // What the dialog asks for. The mode text is compared trimmed and ignoring case.

@@ -8,6 +8,7 @@
 #include "core/texttrim.h"
 #include "components/windowdrag.h"
 #include "services/fading.h"
+#include "services/platformabilities.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
 #include "services/x11connection.h"
@@ -122,6 +123,7 @@ bool ShowMessageWindow(const QString &text, int buttons, const QString &heading,
 {
     const auto window = std::make_unique<TForm_Message>();
     window->prepare(text, buttons, heading, centred);
+    SetOwnerWindow(window.get(), DialogOwner());
     window->exec();
     return window->answer();
 }
@@ -138,7 +140,7 @@ TForm_Message::TForm_Message(QWidget *parent)
     , m_drag(new WindowDrag(this))
 {
     setWindowTitle(QStringLiteral("Informationen zu %1 Version %2").arg(ProgramName(), FileVersionText()));
-    setWindowOpacity(Opacity);
+    SetWindowOpacityWherePossible(this, Opacity);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 

@@ -23,7 +23,8 @@ inline constexpr int Close = 4; // "&Schließen"
 // closed. A heading that is not blank takes the place of the empty first line. centred
 // centres every line; otherwise lines are aligned left. True when the window was closed
 // with "&Ja", "&Schließen" (click or letter) or Enter; false for "&Nein", the popup
-// entry, Escape or the window system. Leaves the keyboard queue alone.
+// entry, Escape or the window system. Leaves the keyboard queue alone. The window
+// belongs to the one in front (DialogOwner).
 bool ShowMessageWindow(const QString &text, int buttons, const QString &heading, bool centred);
 
 // Sizing and placement arithmetic of the message window, kept apart for the tests.

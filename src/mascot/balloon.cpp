@@ -2,6 +2,7 @@
 
 #include "components/fonts.h"
 #include "core/texttrim.h"
+#include "services/platformabilities.h"
 #include "services/x11windowclass.h"
 
 #include <QApplication>
@@ -72,9 +73,27 @@ QPixmap BalloonIcon(TBalloonType type)
     return QPixmap::fromImage(image);
 }
 
-TBalloon::TBalloon()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+namespace {
+
+// A balloon stands where the program puts it: a tool window of its own. Where only the
+// compositor places top-level windows, it becomes a popup of its owner's window instead,
+// the one kind of window that a client may place, relative to its parent.
+Qt::WindowFlags BalloonFlags()
 {
+    const Qt::WindowType type = CurrentAbilities().ownPositions ? Qt::Tool : Qt::ToolTip;
+    return type | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+}
+
+} // namespace
+
+TBalloon::TBalloon(QWidget *owner)
+    : QWidget(nullptr, BalloonFlags())
+    , m_owner(owner)
+{
+    // Where a mask only decides where clicks land, the outline is painted on a
+    // transparent window instead.
+    if (!CurrentAbilities().windowShapes)
+        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     // A balloon never keeps the program running once its windows have closed.
@@ -105,13 +124,17 @@ void TBalloon::ShowAt(
     TextLabel->setText(lines);
 
     // On the screen of the tip, clear of panels: turned round or moved where the way
-    // asked for would leave part of it off the screen.
+    // asked for would leave part of it off the screen. Where the compositor places the
+    // windows, the program does not know where on the screen the tip is (Qt counts from
+    // each window's own corner): the balloon keeps the way asked for beside its owner,
+    // and keeping it on the screen is the compositor's part.
     const QScreen *screen = QGuiApplication::screenAt(QPoint(x, y));
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    const QRect area = screen && CurrentAbilities().ownPositions ? screen->availableGeometry() : QRect();
     const bool titleBlank = TrimmedText(title).isEmpty();
-    const BalloonPlacement placement = PlaceBalloon(QPoint(x, y), LabelSize(TitleLabel), LabelSize(TextLabel),
-        titleBlank, position, screen ? screen->availableGeometry() : QRect());
+    const BalloonPlacement placement
+        = PlaceBalloon(QPoint(x, y), LabelSize(TitleLabel), LabelSize(TextLabel), titleBlank, position, area);
     m_position = placement.position;
     const BalloonLayout &layout = placement.layout;
     TitleLabel->setGeometry(QRect(layout.titlePos, LabelSize(TitleLabel)));
@@ -124,9 +147,11 @@ void TBalloon::ShowAt(
     setGeometry(QRect(placement.topLeft, layout.size));
     applyShape();
 
-    // The window class must be on the window before the window manager sees it mapped.
+    // The window class and the owner must be on the window before the window manager
+    // sees it mapped.
     winId();
     SetX11WindowClass(this, "TBalloon");
+    SetOwnerWindow(this, m_owner);
     hide();
     show();
     repaint();
@@ -146,6 +171,8 @@ void TBalloon::applyShape()
 void TBalloon::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // Outside the outline the window stays clear where the mask does not cut it off.
+    painter.setClipRegion(m_shape);
     painter.fillRect(rect(), BalloonColour);
     for (const QRect &r : BalloonOutline(m_shape))
         painter.fillRect(r, Qt::white);
@@ -238,7 +265,7 @@ void TBalloonControl::ShowBalloon()
     QString joined;
     for (const QString &line : Text)
         joined += line + QStringLiteral("\r\n");
-    auto *balloon = new TBalloon;
+    auto *balloon = new TBalloon(Owner);
     balloon->ShowAt(PixelCoordinateX, PixelCoordinateY, Title, TrimmedText(joined), BalloonType, Duration, Position);
 }
 

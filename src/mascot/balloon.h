@@ -3,6 +3,7 @@
 #include "balloonlayout.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRegion>
 #include <QStringList>
 #include <QWidget>
@@ -14,17 +15,21 @@ class QTimer;
 // around its text, shapes itself to a rounded body with an arrow and places itself so
 // that the arrow's tip touches a point of the screen.
 //
-// Protocol: create it without a parent and call ShowAt once. From then on it lives by
-// itself: it closes and deletes itself when it is clicked anywhere (also on its title,
-// text or icon), when its duration runs out or when it is closed. CloseAllBalloons
-// finds every open balloon. It never takes the focus and has no task-bar entry; its
-// X11 window class is "TBalloon".
+// Protocol: create it without a parent, naming the window it speaks for, and call ShowAt
+// once. From then on it lives by itself: it closes and deletes itself when it is clicked
+// anywhere (also on its title, text or icon), when its duration runs out or when it is
+// closed. CloseAllBalloons finds every open balloon. It never takes the focus and has no
+// task-bar entry; its X11 window class is "TBalloon".
+//
+// It belongs to its owner's window. Where the program cannot place its windows (Wayland)
+// it is a popup of that window, put where ShowAt asks relative to it; where windows
+// cannot be shaped, it is translucent outside its outline.
 class TBalloon : public QWidget
 {
     Q_OBJECT
 
 public:
-    TBalloon();
+    explicit TBalloon(QWidget *owner = nullptr);
     Q_DISABLE_COPY(TBalloon)
 
     // x, y: the arrow tip on the screen; duration in seconds, 0 = until clicked or closed.
@@ -50,6 +55,7 @@ protected:
 private:
     void applyShape();
 
+    QPointer<QWidget> m_owner;
     QTimer *m_closeTimer = nullptr;
     TBalloonPosition m_position = blnArrowTopLeft;
     QRegion m_shape;
@@ -84,6 +90,7 @@ public:
     int PixelCoordinateY = 0;
     TBalloonPosition Position = blnArrowTopLeft;
     TBalloonType BalloonType = blnInfo;
+    QPointer<QWidget> Owner; // the window the balloons speak for; may be null
 
     // Opens a new balloon for the current settings and returns at once.
     void ShowBalloon();

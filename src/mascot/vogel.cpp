@@ -4,6 +4,7 @@
 #include "mascot/augen.h"
 #include "mascot/balloon.h"
 #include "services/foreground.h"
+#include "services/platformabilities.h"
 #include "services/sound.h"
 #include "services/waits.h"
 #include "components/formcontrols.h"
@@ -67,12 +68,18 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Form_Vogel"));
     setFixedSize(FormWidth, FormHeight);
-    // The colour key. The window's shape keeps it off the screen; it would only show
-    // where the window system ignores shapes.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xFF, 0x00, 0xFF));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    if (CurrentAbilities().windowShapes) {
+        // The colour key. The window's shape keeps it off the screen.
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0xFF, 0x00, 0xFF));
+        setPalette(pal);
+        setAutoFillBackground(true);
+    } else {
+        // Where a shape only decides where clicks land (Wayland), the key colour would
+        // show as a box around the bird: the window is transparent there instead, and
+        // the picture's own transparency lets the desktop through.
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
 
     Vogel = new TPicture(this, rect());
     startAnimation();
@@ -85,6 +92,7 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     Augen->setCursor(Qt::PointingHandCursor);
 
     bh_1 = new TBalloonControl(this);
+    bh_1->Owner = this;
     bh_1->Text = QStringList { QStringLiteral("Hallo!") };
     bh_1->Duration = 0;
     bh_1->Position = blnArrowTopLeft;
@@ -136,8 +144,9 @@ void TForm_Vogel::startAnimation()
 void TForm_Vogel::applyShape(int frame)
 {
     // Outside the bird the window is not there at all: the desktop shows and clicks go
-    // through, with or without a compositor. The frames differ (the wings move), so
-    // the shape follows the frame on the screen.
+    // through, with or without a compositor (on Wayland the shape is only where clicks
+    // land; the transparent background does the rest). The frames differ (the wings
+    // move), so the shape follows the frame on the screen.
     if (m_frameShapes.isEmpty())
         return;
     setMask(m_frameShapes.value(frame, m_frameShapes.constFirst()).translated(Vogel->pos()));

@@ -22,8 +22,9 @@ inline const QString BirdPicturePath = QStringLiteral(":/bird/vogel.gif");
 QList<QRegion> BirdShapes(const QString &fileName, QSize controlSize);
 
 // The mascot: a blue cartoon bird standing free on the desktop. The window has no frame
-// and no task-bar entry, stays above normal windows and is shaped to the bird, so that
-// the desktop shows, and mouse clicks pass, everywhere around it. Its eyes follow the
+// and no task-bar entry, stays above normal windows and is shaped to the bird (where
+// shapes only take clicks, it is transparent around the bird), so that the desktop
+// shows, and mouse clicks pass, everywhere around it. Its eyes follow the
 // pointer; it speaks through a speech balloon that points at its head.
 //
 // Protocol: create it (it is not shown yet; its top-left corner sits at the centre of

@@ -1,6 +1,7 @@
 #include "fading.h"
 
 #include "core/fadesequence.h"
+#include "services/platformabilities.h"
 #include "services/waits.h"
 #include "services/x11connection.h"
 
@@ -56,7 +57,9 @@ constexpr qint64 CompositedFadeNs = 200'000'000;
 
 void FadeWindow(QWidget *window, bool fadeIn, int divider, int count)
 {
-    if (!window)
+    // Where the platform shows no opacity (Wayland), there is nothing to step through:
+    // the window simply appears and vanishes, as the caller shows and hides it.
+    if (!window || !CurrentAbilities().windowOpacity)
         return;
     QWidget *topLevel = window->window();
     // Qt only queues an opacity for the X server; in a loop that handles no events, all

@@ -84,6 +84,7 @@ void HintBalloonWatcher::ShowHintBalloon()
     b_hint->Duration = 2;
     b_hint->Text[0] = hint;
     b_hint->Position = blnArrowTopRight;
+    b_hint->Owner = m_logo->window();
     // The logo's place in the client area plus the window's place on the screen (the
     // window's outer edge: its 1-pixel border puts the tip one pixel left of and above
     // the logo's own corner).

@@ -18,6 +18,7 @@
 #include "services/cursorguard.h"
 #include "services/fading.h"
 #include "services/mailweb.h"
+#include "services/platformabilities.h"
 #include "services/sound.h"
 #include "services/systeminfo.h"
 #include "core/texttrim.h"
@@ -321,11 +322,11 @@ bool TQuaxelForm::event(QEvent *e)
         // and for good: a later first activation must not fade a window in that the
         // player sees already.
         if (!m_fadedIn) {
-            setWindowOpacity(0);
+            SetWindowOpacityWherePossible(this, 0);
             QTimer::singleShot(ActivationGraceMs, this, [this] {
                 if (!m_fadedIn) {
                     m_fadedIn = true;
-                    setWindowOpacity(1);
+                    SetWindowOpacityWherePossible(this, 1);
                 }
             });
         }

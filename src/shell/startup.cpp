@@ -6,6 +6,7 @@
 
 #include "mascot/vogel.h"
 #include "services/foreground.h"
+#include "services/platformabilities.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
 #include "services/waits.h"
@@ -133,7 +134,9 @@ void ProgramStart::greetAndCreateMainWindow()
 {
     const QRect screen = PrimaryScreenGeometry();
     const QPoint centre(screen.left() + screen.width() / 2, screen.top() + screen.height() / 2);
-    QCursor::setPos(centre);
+    // Wayland keeps the pointer to the compositor.
+    if (CurrentAbilities().pointerWarp)
+        QCursor::setPos(centre);
 
     // Showing it for the first time centres the bird on the screen, over the pointer,
     // since no main window exists yet.

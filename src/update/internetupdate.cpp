@@ -7,6 +7,7 @@
 #include "components/statictext.h"
 #include "components/windowdrag.h"
 #include "formats/inifile.h"
+#include "services/platformabilities.h"
 #include "services/systeminfo.h"
 #include "core/texttrim.h"
 #include "services/utility.h"
@@ -175,7 +176,7 @@ TForm_InternetUpdate::~TForm_InternetUpdate() = default;
 
 void TForm_InternetUpdate::FormCreate(QWidget *mainWindow)
 {
-    setWindowOpacity(Opacity / 255.0);
+    SetWindowOpacityWherePossible(this, Opacity / 255.0);
     UpdateMessage.clear();
     DownloadedFile.clear();
     DownloadSucceeded = false;

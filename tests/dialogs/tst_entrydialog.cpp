@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTestEventList>
+#include <QWindow>
 
+#include <algorithm>
 #include <map>
 
 Q_DECLARE_METATYPE(EntryMode)
@@ -228,6 +230,34 @@ private slots:
         QCOMPARE(ExecuteTextEntry(QStringLiteral("NAME")), QString());
         QCOMPARE(notice.split(QLatin1Char('\n')).value(1), QStringLiteral("Ungültiger Parameter!"));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The dialog stays with the window that asks (the compositor places it there on
+    // Wayland), and a notice it shows stays with the dialog.
+    void belongsToTheMainWindowAndOwnsItsNotice()
+    {
+        QWidget main;
+        main.setGeometry(300, 200, 375, 459);
+        SetMainWindow(&main);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWindow *dialogOwner = nullptr;
+        enter(QStringLiteral("PUNKTE"), [&dialogOwner](TEingabeForm *dialog) {
+            dialogOwner = dialog->windowHandle()->transientParent();
+            QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
+        });
+        QCOMPARE(dialogOwner, main.windowHandle());
+
+        WhenModalShown<TForm_Message>([](TForm_Message *message) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const auto asking = std::find_if(windows.cbegin(), windows.cend(),
+                [](QWidget *w) { return qobject_cast<TEingabeForm *>(w) && w->isVisible(); });
+            QVERIFY(asking != windows.cend());
+            QCOMPARE(message->windowHandle()->transientParent(), (*asking)->windowHandle());
+            QTest::keyClick(message, Qt::Key_Return);
+        });
+        QCOMPARE(ExecuteTextEntry(QStringLiteral("NAME")), QString());
     }
 
     void comingBackToTheDialogKeepsTheText()

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr int YesNo = MessageButton::Yes + MessageButton::No;
 // Ways of closing the window that the tests drive.
 enum class Closing { Key, Click, Popup, WindowSystem };
 
+// Which of the program's windows is in front when a message comes.
+enum class InFront { MainWindow, OtherWindow, NoWindow };
+
 int opacity255(const QWidget *window)
 {
     return qRound(window->windowOpacity() * 255);
@@ -31,6 +35,7 @@ int opacity255(const QWidget *window)
 
 } // namespace
 Q_DECLARE_METATYPE(Closing)
+Q_DECLARE_METATYPE(InFront)
 
 class TestMessageWindow : public QObject
 {
@@ -399,6 +404,45 @@ private slots:
         });
         ShowMessageWindow(Question, YesNo, QString(), true);
         QCOMPARE(shownAt, CentredPos(QGuiApplication::primaryScreen()->geometry(), questionSize, false));
+    }
+
+    // The window system keeps a message with the window it speaks for, and where the
+    // compositor places the windows (Wayland), it places the message with that window.
+    void belongsToTheWindowInFront_data()
+    {
+        QTest::addColumn<InFront>("inFront");
+        QTest::newRow("the main window") << InFront::MainWindow;
+        QTest::newRow("another window over it") << InFront::OtherWindow;
+        QTest::newRow("no window yet") << InFront::NoWindow;
+    }
+    void belongsToTheWindowInFront()
+    {
+        QFETCH(InFront, inFront);
+        QWidget main;
+        main.setGeometry(40, 30, 375, 459);
+        QWidget other;
+        other.setGeometry(500, 30, 100, 100);
+        SetMainWindow(&main);
+        QWindow *owner = nullptr;
+        if (inFront != InFront::NoWindow) {
+            main.show();
+            main.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&main));
+            owner = main.windowHandle();
+        }
+        if (inFront == InFront::OtherWindow) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            owner = other.windowHandle();
+        }
+        QWindow *transientParent = nullptr;
+        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
+            transientParent = w->windowHandle()->transientParent();
+            w->close();
+        });
+        ShowMessageWindow(Question, YesNo, QString(), true);
+        QCOMPARE(transientParent, owner);
     }
 
     void emptyTextStillShowsTheMinimumWindow()

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/file.h>
 
@@ -349,6 +350,17 @@ private slots:
         QCOMPARE(m_bird->bh_1->Title, QString());
         const QString said = state == QLatin1String("new") ? QStringLiteral("Hallo!") : QStringLiteral("Hallo");
         QCOMPARE(m_bird->bh_1->Text, QStringList { said });
+    }
+
+    // The window system keeps the balloon with the bird; where the compositor places
+    // the windows (Wayland), the balloon is placed from the bird's corner, not the screen's.
+    void balloonBelongsToTheBird()
+    {
+        showBird(100, 100);
+        m_bird->SayText(QStringLiteral("Hallo"), false);
+        const QList<TBalloon *> balloons = openBalloons();
+        QCOMPARE(balloons.size(), 1);
+        QCOMPARE(balloons[0]->windowHandle()->transientParent(), m_bird->windowHandle());
     }
 
     void destroyingTheBirdTakesItsBalloonAway()

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -83,6 +84,8 @@ private slots:
         QCOMPARE(b->x() + 20, 52 + 100 + 23);
         QCOMPARE(b->y() + b->height(), 7 + 200 - 2);
         QVERIFY(!b->IconImage->isVisible());
+        // It belongs to the window whose logo it points at.
+        QCOMPARE(b->windowHandle()->transientParent(), w.window.windowHandle());
 
         hover(w.tooltipOnly);
         QTRY_COMPARE(OpenBalloons().size(), 1);

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -798,9 +799,11 @@ private slots:
 
         int clicksDuring = -1;
         int keysDuring = -1;
+        QWindow *owner = nullptr;
         WhenReady(
             [] { return UpdateWindow() && UpdateWindow()->progressBar() && UpdateWindow()->progressBar()->value() >= 5; },
             [&] {
+                owner = UpdateWindow()->windowHandle()->transientParent();
                 // Through the window system, as a player's click and key come.
                 QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, main.button->geometry().center());
                 QTest::keyClick(main.windowHandle(), Qt::Key_S);
@@ -814,6 +817,9 @@ private slots:
             QTest::keyClick(w, Qt::Key_Return);
         });
         main.button->click();
+        // The window system keeps the update window with the main window (and where the
+        // compositor places the windows, places it there).
+        QCOMPARE(owner, main.windowHandle());
         QCOMPARE(clicksDuring, 1);
         QCOMPARE(keysDuring, 0);
         QCOMPARE(shown, Shown(Cancelled));

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Runs the real program natively on Wayland: weston, nested in a private Xvfb (its X11
+# backend, so that screenshots of the X screen show what weston shows and xdotool's
+# keys and pointer reach weston), and the program with QT_QPA_PLATFORM=wayland and no X
+# display of its own. Checks the bird's greeting (no key-colour box, its balloon beside
+# it), the main window, a hint balloon beside the main window, that keys start a game,
+# that F10 and Enter end the program with exit code 0, and that the program does not
+# flood its error output with complaints about what Wayland cannot do.
+# Usage: wayland.sh <path to Quaxel> <folder for screenshots of a failed run>
+# Exits 77 (skipped) where weston is not installed.
+set -uo pipefail
+program=$1
+shots=$2
+command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
+source "$(dirname "$0")/xvfb-session.sh"
+
+# A plain background, no panel, no animations and an invisible pointer (weston draws its
+# pointer into what it shows): whatever is not the background is a window of the
+# program, and a screenshot shows it at once as it is.
+background="#204060"
+cursors=$HOME/.icons/quaxel-e2e/cursors
+mkdir -p "$cursors"
+python3 - "$cursors/left_ptr" <<'EOF'
+import struct, sys
+size = 24  # one fully transparent image of 24 x 24 pixels
+image = struct.pack('<9I', 36, 0xFFFD0002, size, 1, size, size, 0, 0, 0) + bytes(4 * size * size)
+header = struct.pack('<4s3I', b'Xcur', 16, 0x10000, 1) + struct.pack('<3I', 0xFFFD0002, size, 16 + 12)
+open(sys.argv[1], 'wb').write(header + image)
+EOF
+cat >"$e2e_tmp/weston.ini" <<EOF
+[core]
+idle-time=0
+[shell]
+background-color=0xff204060
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+cursor-theme=quaxel-e2e
+cursor-size=24
+EOF
+socket=quaxel-e2e
+weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=$socket \
+    --config="$e2e_tmp/weston.ini" >"$e2e_tmp/weston.log" 2>&1 &
+e2e_helpers+=($!)
+desktop_shown() { [[ -S "$XDG_RUNTIME_DIR/$socket" && $(pixel "$(shot desktop)" 512 384) == "$background" ]]; }
+deadline=$((SECONDS + 20))
+until desktop_shown || ((SECONDS > deadline)); do sleep 0.1; done
+desktop_shown || fail "weston did not show its desktop"
+# Weston's window fills the X screen and, with no window manager there, takes the keys
+# while the pointer is over it: always.
+
+# The bounding box WxH+X+Y of everything that is not the background
+# (ImageMagick finds it from the corners, which are the background here).
+not_background() { convert "$1" -fill black -opaque "$background" -format '%@' info: 2>/dev/null; }
+# The box of the largest patch of one colour (the bird has a few pixels of the
+# balloon's colour too).
+largest_patch() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -define connected-components:verbose=true \
+        -connected-components 8 null: | awk '$NF == "srgb(255,255,255)" && $4 > area { area = $4; box = $2 } END { print box }'
+}
+# W, H, X, Y of a box WxH+X+Y.
+box_parts() { [[ "$1" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && echo "${BASH_REMATCH[*]:1}"; }
+# A region of a screenshot in a file of its own, framed by a pixel of the background.
+crop() { convert "$1" -crop "$2" +repage -bordercolor "$background" -border 1 "$e2e_tmp/$3.png"; echo "$e2e_tmp/$3.png"; }
+# How many pixels of a region are not the background.
+drawn_pixels() {
+    convert "$1" -crop "$2" +repage -fill white +opaque "$background" -fill black -opaque "$background" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+mkdir -p "$e2e_tmp/bin"
+cp "$program" "$e2e_tmp/bin/Quaxel"
+(
+    unset DISPLAY
+    export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_FONT_DPI=96
+    export ALSA_CONFIG_PATH=$e2e_here/../services/fixtures/nodevice.asoundrc
+    exec "$e2e_tmp/bin/Quaxel"
+) >"$e2e_tmp/app.log" 2>&1 &
+app_pid=$!
+
+# The greeting: the bird with its balloon. The balloon stands right above the bird, its
+# arrow on the bird's head, so the two together are no taller than both one above the
+# other; the bird's window shows the desktop around the bird.
+# Deadlines count seconds, not turns: on a busy machine a turn takes long.
+balloon_colour="#3A6EA5"
+deadline=$((SECONDS + 20))
+until [[ -n $(not_background "$(shot greeting)") ]] || ((SECONDS > deadline)); do sleep 0.1; done
+greeting=""
+deadline=$((SECONDS + 3))
+while [[ -z "$greeting" ]] && ((SECONDS <= deadline)); do
+    sleep 0.3 # the bird has opened its balloon and grinned twice
+    g=$(shot greeting)
+    b=$(largest_patch "$g" "$balloon_colour")
+    [[ -n "$b" && $(not_background "$g") != "$b" ]] && greeting=$g
+done
+[[ -n "$greeting" ]] || fail "no bird with a balloon"
+has_colour "$greeting" 1024x768+0+0 "#FF00FF" && fail "the bird's key colour shows"
+read -r bw bh bx by < <(box_parts "$(largest_patch "$greeting" "$balloon_colour")")
+read -r uw uh ux uy < <(box_parts "$(not_background "$greeting")")
+((uh <= bh + 85 + 4 && uy >= by - 4)) || fail "the balloon (${bw}x$bh+$bx+$by) is not above the bird (all: ${uw}x$uh+$ux+$uy)"
+bird=$(crop "$greeting" "${uw}x$((uy + uh - by - bh))+$ux+$((by + bh))" bird)
+read -r vw vh vx vy < <(box_parts "$(not_background "$bird")")
+((vw <= 55 && vh <= 85)) || fail "the bird takes ${vw}x$vh, more than its window"
+(($(drawn_pixels "$bird" "${vw}x$vh+$vx+$vy") < vw * vh)) || fail "the bird's window is opaque around the bird"
+
+# The main window, alone on the screen once the bird has gone. (Weston places new windows
+# at pseudo-random spots, the same in every run: the bird near the bottom right, the
+# main window near the top left, with room above it for the hint.)
+main=""
+deadline=$((SECONDS + 20))
+while [[ -z "$main" ]] && ((SECONDS <= deadline)); do
+    sleep 0.1
+    m=$(shot main)
+    read -r mw mh mx my < <(box_parts "$(not_background "$m")")
+    [[ "${mw:-0}x${mh:-0}" == 377x461 ]] && main=$m
+done
+[[ -n "$main" ]] || fail "no main window of 377x461 (last seen: ${mw:-0}x${mh:-0})"
+sleep 1 # its fade-in, where there is one
+main=$(shot main)
+read -r mw mh mx my < <(box_parts "$(not_background "$main")")
+[[ "${mw}x$mh" == 377x461 ]] || fail "the main window changed to ${mw}x$mh"
+[[ $(pixel "$main" "$mx" "$my") == "#335EA8" ]] || fail "the main window's border is not its colour"
+region() { echo "$1x$2+$((mx + 1 + $3))+$((my + 1 + $4))"; }
+
+# A hint balloon beside the main window: over its top edge, the arrow on the logo's top
+# right corner.
+xdotool mousemove $((mx + 1 + 5 + 12)) $((my + 1 + 5 + 12))
+sleep 0.3
+xdotool mousemove $((mx + 1 + 5 + 13)) $((my + 1 + 5 + 13))
+hint=""
+deadline=$((SECONDS + 4)) # it comes within moments and stays for two seconds
+while [[ -z "$hint" ]] && ((SECONDS <= deadline)); do
+    sleep 0.1
+    h=$(shot hint)
+    [[ -n $(largest_patch "$h" "$balloon_colour") ]] && hint=$h # the main window has none of it
+done
+[[ -n "$hint" ]] || fail "no hint balloon for the quit button"
+read -r hw hh hx hy < <(box_parts "$(largest_patch "$hint" "$balloon_colour")")
+((hx < mx + mw && hx + hw > mx && hy + hh >= my - 4 && hy + hh <= my + 4)) ||
+    fail "the hint balloon ${hw}x$hh+$hx+$hy does not stand on the main window at $mx,$my"
+
+# Keys reach the game: S starts one, and the piece falls.
+field=$(region 201 402 49 49)
+sleep 2.5 # the hint has gone
+a=$(shot before-game)
+xdotool key s
+sleep 0.8
+b=$(shot started)
+sleep 0.8
+c=$(shot falling)
+same_region "$a" "$b" "$field" && fail "S started no game"
+same_region "$b" "$c" "$field" && fail "the piece does not fall"
+
+quit_with_f10
+
+grep -n "does not support setting window opacity" "$e2e_tmp/app.log" && fail "asked Wayland for window opacity"
+grep -n "Setting cursor position" "$e2e_tmp/app.log" && fail "asked Wayland to move the pointer"
+lines=$(wc -l <"$e2e_tmp/app.log")
+((lines <= 2)) || { cat "$e2e_tmp/app.log"; fail "$lines lines of error output"; }
+echo "PASS"
