@@ -1,4 +1,5 @@
 #include "quaxelform.h"
+#include "quaxelform_p.h"
 
 #include "components/formcontrols.h"
 #include "hintballoonwatcher.h"
@@ -44,7 +45,6 @@ constexpr int ActivationGraceMs = 1000;
 
 constexpr QEvent::Type RunGameEvent = QEvent::Type(QEvent::User + 25); // the posted WM_RUNGAME (1025)
 
-const QColor WindowColour(0x33, 0x5E, 0xA8); // 0xA85E33
 const QColor PaleBlue(0xD1, 0xE1, 0xFA); // 0xFAE1D1
 const QColor Aqua(0x00, 0xFF, 0xFF);
 
@@ -254,47 +254,6 @@ QString TQuaxelForm::caption(const QString &name) const
     if (auto *b = qobject_cast<TFlatTextButton *>(w))
         return b->caption();
     return {};
-}
-
-// --- painting ---
-
-void TQuaxelForm::GameGridPaint(QPainter &p, const QSize &size)
-{
-    p.fillRect(QRect(QPoint(0, 0), size), WindowColour);
-    if (m_background.size() == size)
-        p.drawPixmap(0, 0, m_background);
-    else if (!m_background.isNull())
-        p.drawPixmap(QRect(QPoint(0, 0), size), m_background); // painted elsewhere than on the field
-    const GameState &g = m_game.state();
-    for (int row = 0; row < FieldRows; ++row) {
-        for (int col = 0; col < FieldCols; ++col) {
-            const int v = g.Board(row, col);
-            if (v <= 0)
-                continue;
-            const QRect r = FieldCellRect(size, row, col).toQRect();
-            FillPixelRect(p, r, ColorFromRef(ColourTable[v]));
-            DrawBumpEdge(p, r);
-        }
-    }
-}
-
-void TQuaxelForm::PreviewGridPaint(QPainter &p, const QSize &size)
-{
-    p.fillRect(QRect(QPoint(0, 0), size), WindowColour);
-    const GameState &g = m_game.state();
-    if (g.NextColour < 1 || g.NextColour > ColourCount)
-        return;
-    const QColor brush = ColorFromRef(ColourTable[g.NextColour]);
-    const Shape next = m_game.nextShape();
-    for (int i = 0; i < PreviewSize; ++i) {
-        for (int j = 0; j < PreviewSize; ++j) {
-            if (!next(i, j))
-                continue;
-            const QRect r = PreviewCellRect(size, i, j).toQRect();
-            FillPixelRect(p, r, brush);
-            DrawBumpEdge(p, r);
-        }
-    }
 }
 
 // --- input ---
