@@ -4,6 +4,7 @@
 #include "components/formcontrols.h"
 #include "hintballoonwatcher.h"
 #include "keymap.h"
+#include "titlescroller.h"
 #include "core/shellrules.h"
 #include "services/x11covering.h"
 
@@ -83,15 +84,13 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     DownloadCategory = QStringLiteral("Spiele");
     m_game.initialise();
     m_captionText = ProgramInfo::creditLineWithYear(QDate::currentDate());
-    m_scrollTitle = m_captionText;
     lb_kopf->setText(TrimmedText(m_captionText) + QStringLiteral(" Vers.") + FileVersionText());
     LoadHighScore();
     new HintBalloonWatcher(i_logo, this);
     m_game.SetBackground(1);
 
-    t_kopf = new QTimer(this);
-    t_kopf->setInterval(200);
-    connect(t_kopf, &QTimer::timeout, this, &TQuaxelForm::t_kopfTimer);
+    t_kopf = new TitleScroller(m_captionText, this);
+    connect(t_kopf, &TitleScroller::tick, this, &TQuaxelForm::t_kopfTimer);
     t_kopf->start();
 
     InstallKeyboardQueue();
@@ -249,19 +248,6 @@ QString TQuaxelForm::caption(const QString &name) const
     if (auto *b = qobject_cast<TFlatTextButton *>(w))
         return b->caption();
     return {};
-}
-
-void TQuaxelForm::t_kopfTimer()
-{
-    btn_gerausch->setVisible(m_sound.deviceAvailable() && m_sound.notMuted());
-    setWindowTitle(m_scrollTitle);
-    m_scrollTitle = RotateTitle(m_scrollTitle);
-    if (!(windowState() & Qt::WindowMinimized) && isVisible()) {
-        const QRect desktop = screen() ? screen()->virtualGeometry() : QRect();
-        const QPoint place = KeepOnDesktop(frameGeometry(), desktop);
-        if (!desktop.isEmpty() && place != frameGeometry().topLeft())
-            move(place);
-    }
 }
 
 // --- high-score list ---

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -21,6 +20,7 @@ class TPaintBox;
 class TPicture;
 class TGlyphButton;
 class TFlatTextButton;
+class TitleScroller;
 class WindowDrag;
 
 // The main window: the borderless 377 x 461 window around the game. It builds the
@@ -60,7 +60,7 @@ public:
     void i_logoClick();
     void lb_kopfClick();
     void t_kopfTimer();
-    QString ScrollTitle() const { return m_scrollTitle; }
+    QString ScrollTitle() const;
     QString CaptionText() const { return m_captionText; }
 
     // Paints the field or the preview into a painter of the given size.
@@ -135,13 +135,12 @@ private:
     TGlyphButton *btn_help = nullptr;
     std::array<TPicture *, 4> m_arrows {};
     WindowDrag *m_drag = nullptr;
-    QTimer *t_kopf = nullptr;
+    TitleScroller *t_kopf = nullptr;
 
     QString m_backgroundName; // the level's picture, by its resource name
     QPixmap m_background; // that picture, scaled to the field
     QElapsedTimer m_clock;
     QString m_captionText;
-    QString m_scrollTitle;
     bool m_fadedIn = false;
     bool m_coverWatched = false;
     bool m_closePending = false;

@@ -3,6 +3,7 @@
 #include "quaxelform.h"
 
 #include "services/fading.h"
+#include "titlescroller.h"
 
 #include <QCloseEvent>
 
