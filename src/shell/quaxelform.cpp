@@ -64,7 +64,7 @@ QPixmap ReadPixmap(const QString &path)
 
 TQuaxelForm::TQuaxelForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_highScoreFile(HighScoreFile::forProgram())
+    , m_highScoreTable(HighScoreFile::forProgram())
 {
     m_clock.start();
     setObjectName(QStringLiteral("QuaxelForm"));
@@ -78,6 +78,7 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     setFont(ProgramFont(QStringLiteral("Verdana"), 11));
 
     buildControls();
+    m_highScoreTable.showIn(lb_bester, lb_punkte);
     m_drag = new WindowDrag(this);
 
     // The window's creation, in this order.
@@ -250,60 +251,6 @@ QString TQuaxelForm::caption(const QString &name) const
     return {};
 }
 
-// --- high-score list ---
-
-void TQuaxelForm::LoadHighScore()
-{
-    m_highScoreFile.load(m_highScores);
-    lb_bester->setText(bestenCaption(m_highScores));
-    lb_punkte->setText(punkteCaption(m_highScores));
-    fitHighScoreList();
-}
-
-void TQuaxelForm::fitHighScoreList()
-{
-    // Names and scores stand side by side inside the right column's frame: the scores
-    // as wide as they need, the names cut short where they would run into them.
-    constexpr int Gap = 4;
-    lb_punkte->setWidthLimit(-1);
-    const QRect scores = lb_punkte->geometry();
-    const HighScoreColumns columns
-        = FitHighScoreColumns(lb_bester->x(), scores.right() + 1, lb_punkte->sizeHint().width(), Gap);
-    lb_punkte->setWidthLimit(columns.scores);
-    lb_bester->setWidthLimit(columns.names);
-}
-
-void TQuaxelForm::SpielAus()
-{
-    const int final = LabScore->text().toInt();
-    if (final <= 0)
-        return;
-    if (m_highScores.placeFor(final) == HighScoreList::NoPlace)
-        return;
-    const QString name = TrimmedText(ExecuteTextEntry(QStringLiteral("PUNKTE")));
-    if (name.isEmpty())
-        return;
-    // The file may have changed since the list was shown (another Quaxel saved): the
-    // entry goes where the file's list has a place for it, if it still has one. The
-    // window keeps painting while the save waits for another program's lock or for the
-    // disk; keys and clicks wait, and this window outlives the wait.
-    switch (m_highScoreFile.saveWhileWindowsPaint(m_game.state().Score, name)) {
-    case HighScoreFile::SaveResult::Saved:
-        break;
-    case HighScoreFile::SaveResult::NoPlaceLeft:
-        ::InfoMessage(QStringLiteral("Die Bestenliste wurde inzwischen von einem anderen Spiel geändert.\r\n"
-                                     "Für %1 ist darin leider kein Platz mehr frei.")
-                          .arg(name));
-        break;
-    case HighScoreFile::SaveResult::Failed:
-        ::InfoMessage(QStringLiteral("Die Bestenliste konnte nicht gespeichert werden.\r\n"
-                                     "Der Eintrag für %1 ist leider verloren.")
-                          .arg(name));
-        break;
-    }
-    LoadHighScore();
-}
-
 // --- the game's window interface ---
 
 QRect TQuaxelForm::fieldGeometry() const
@@ -330,11 +277,11 @@ void TQuaxelForm::setText(GameText which, const QString &text)
         break;
     case GameText::lb_bester:
         lb_bester->setText(text);
-        fitHighScoreList();
+        m_highScoreTable.fit();
         break;
     case GameText::lb_punkte:
         lb_punkte->setText(text);
-        fitHighScoreList();
+        m_highScoreTable.fit();
         break;
     case GameText::btn_pause:
         btn_pause->setCaption(text);

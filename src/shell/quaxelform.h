@@ -1,9 +1,8 @@
 #pragma once
 
 #include "game/gamehost.h"
-#include "game/highscore.h"
 #include "game/quaxelgame.h"
-#include "services/highscorefile.h"
+#include "highscoretable.h"
 #include "services/sound.h"
 #include "update/updatesettings.h"
 
@@ -40,9 +39,9 @@ public:
     Q_DISABLE_COPY(TQuaxelForm)
 
     QuaxelGame &game() { return m_game; }
-    const HighScoreList &highScores() const { return m_highScores; }
+    const HighScoreList &highScores() const { return m_highScoreTable.list(); }
     // The file the list is kept in; tests point it elsewhere before LoadHighScore().
-    void setHighScoreFile(const HighScoreFile &file) { m_highScoreFile = file; }
+    void setHighScoreFile(const HighScoreFile &file) { m_highScoreTable.setFile(file); }
 
     // Named controls, for the program's own tests.
     QWidget *control(const QString &name) const;
@@ -74,7 +73,6 @@ protected:
 
 private:
     void buildControls();
-    void fitHighScoreList();
     void Shape_HGMouseDown(Qt::MouseButton button, const QPoint &globalPos);
     QString ProgramInformationText();
 
@@ -108,8 +106,7 @@ private:
 
     QuaxelGame m_game { *this };
     SoundMonitor m_sound;
-    HighScoreList m_highScores;
-    HighScoreFile m_highScoreFile;
+    HighScoreTable m_highScoreTable;
     UpdateSettings m_updateSettings;
 
     QWidget *m_client = nullptr; // the 375 x 459 client area inside the 1-pixel border
