@@ -1,4 +1,5 @@
 #include "internetupdate.h"
+#include "internetupdate_p.h"
 
 #include "components/shader.h"
 #include "dialogs/dialogcalls.h"
@@ -36,9 +37,6 @@ constexpr quint32 PanelFromColor = 0xFAE1D1;
 constexpr quint32 PanelToColor = 0xA85F33;
 constexpr quint32 LabelColor = 0xA85F33;
 
-const QString CrLf = QStringLiteral("\r\n");
-const QString CancelledByUser = QStringLiteral("Abbruch durch Benutzer");
-
 // Names already taken in the temporary folder are skipped this many times over.
 constexpr int TemporaryNameTries = 16;
 
@@ -70,50 +68,6 @@ QString CurrentVersionDigits()
 }
 
 } // namespace
-
-int ProgressPosition(qint64 progress, qint64 maximum)
-{
-    if (maximum == 0)
-        return -1;
-    const qint64 scaled = progress * 100;
-    const bool negative = (scaled < 0) != (maximum < 0);
-    const qint64 a = scaled < 0 ? -scaled : scaled;
-    const qint64 b = maximum < 0 ? -maximum : maximum;
-    const qint64 rounded = (a + b / 2) / b;
-    return int(negative ? -rounded : rounded);
-}
-
-bool cDownloadStatusCallback::OnProgress(qint64 progress, qint64 maximum, int statusCode)
-{
-    // The transfer runs in a local event loop that lets pending window messages run
-    // between reports, so the reports need not.
-    switch (statusCode) {
-    case 1:
-        return !CancelRequested;
-    case 4:
-        if (ProgressControl)
-            ProgressControl->setValue(0);
-        break;
-    case 5:
-        if (ProgressControl) {
-            const int position = ProgressPosition(progress, maximum);
-            if (position < 0)
-                ProgressControl->reset();
-            else
-                ProgressControl->setValue(std::min(position, ProgressControl->maximum()));
-        }
-        break;
-    case 2:
-        break;
-    default:
-        return true;
-    }
-    if (CancelRequested) {
-        CancelReason = CancelledByUser;
-        return false;
-    }
-    return true;
-}
 
 TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings settings)
     : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
