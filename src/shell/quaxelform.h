@@ -26,6 +26,12 @@ class WindowDrag;
 // controls, paints the field and the preview, forwards keys and clicks to the game and
 // implements the game's window interface. It decides nothing about the game itself.
 //
+// Its methods lie in one file per job: quaxelform.cpp builds the window and its
+// controls; quaxelformpaint.cpp paints, quaxelforminput.cpp takes the window's events,
+// keys and drag, quaxelformclicks.cpp the clicks; quaxelformtitle.cpp runs the title
+// timer, quaxelformclose.cpp the closing, quaxelformscores.cpp the high-score list;
+// quaxelformhost.cpp answers the game.
+//
 // Closing. The game loop, a pause and the modal dialogs run nested inside the
 // window's own event handlers; a close that arrives while the game loop runs only
 // stops the game and is carried out once the loop has unwound.
