@@ -1,16 +1,14 @@
 #pragma once
 
 #include "game/gamehost.h"
-#include "game/highscore.h"
 #include "game/quaxelgame.h"
-#include "services/highscorefile.h"
+#include "highscoretable.h"
 #include "services/sound.h"
 #include "update/updatesettings.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -21,11 +19,18 @@ class TPaintBox;
 class TPicture;
 class TGlyphButton;
 class TFlatTextButton;
+class TitleScroller;
 class WindowDrag;
 
 // The main window: the borderless 377 x 461 window around the game. It builds the
 // controls, paints the field and the preview, forwards keys and clicks to the game and
 // implements the game's window interface. It decides nothing about the game itself.
+//
+// Its methods lie in one file per job: quaxelform.cpp builds the window and its
+// controls; quaxelformpaint.cpp paints, quaxelforminput.cpp takes the window's events,
+// keys and drag, quaxelformclicks.cpp the clicks; quaxelformtitle.cpp runs the title
+// timer, quaxelformclose.cpp the closing, quaxelformscores.cpp the high-score list;
+// quaxelformhost.cpp answers the game.
 //
 // Closing. The game loop, a pause and the modal dialogs run nested inside the
 // window's own event handlers; a close that arrives while the game loop runs only
@@ -40,9 +45,9 @@ public:
     Q_DISABLE_COPY(TQuaxelForm)
 
     QuaxelGame &game() { return m_game; }
-    const HighScoreList &highScores() const { return m_highScores; }
+    const HighScoreList &highScores() const { return m_highScoreTable.list(); }
     // The file the list is kept in; tests point it elsewhere before LoadHighScore().
-    void setHighScoreFile(const HighScoreFile &file) { m_highScoreFile = file; }
+    void setHighScoreFile(const HighScoreFile &file) { m_highScoreTable.setFile(file); }
 
     // Named controls, for the program's own tests.
     QWidget *control(const QString &name) const;
@@ -60,7 +65,7 @@ public:
     void i_logoClick();
     void lb_kopfClick();
     void t_kopfTimer();
-    QString ScrollTitle() const { return m_scrollTitle; }
+    QString ScrollTitle() const;
     QString CaptionText() const { return m_captionText; }
 
     // Paints the field or the preview into a painter of the given size.
@@ -74,7 +79,6 @@ protected:
 
 private:
     void buildControls();
-    void fitHighScoreList();
     void Shape_HGMouseDown(Qt::MouseButton button, const QPoint &globalPos);
     QString ProgramInformationText();
 
@@ -108,8 +112,7 @@ private:
 
     QuaxelGame m_game { *this };
     SoundMonitor m_sound;
-    HighScoreList m_highScores;
-    HighScoreFile m_highScoreFile;
+    HighScoreTable m_highScoreTable;
     UpdateSettings m_updateSettings;
 
     QWidget *m_client = nullptr; // the 375 x 459 client area inside the 1-pixel border
@@ -135,13 +138,12 @@ private:
     TGlyphButton *btn_help = nullptr;
     std::array<TPicture *, 4> m_arrows {};
     WindowDrag *m_drag = nullptr;
-    QTimer *t_kopf = nullptr;
+    TitleScroller *t_kopf = nullptr;
 
     QString m_backgroundName; // the level's picture, by its resource name
     QPixmap m_background; // that picture, scaled to the field
     QElapsedTimer m_clock;
     QString m_captionText;
-    QString m_scrollTitle;
     bool m_fadedIn = false;
     bool m_coverWatched = false;
     bool m_closePending = false;
