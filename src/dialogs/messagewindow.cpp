@@ -22,8 +22,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -37,17 +35,6 @@ constexpr quint32 PanelFromColor = 0xA85E33;
 constexpr quint32 PanelToColor = 0xFAE1D1;
 
 const QString LineBreak = QStringLiteral("\r\n");
-
-// Gives the keyboard to a window of the program that is shown, at once and without
-// asking the window manager (which would answer only later, or not at all).
-void GiveKeyboardTo(QWidget *window)
-{
-    xcb_connection_t *connection = X11Connection();
-    if (!connection || !window || !window->isVisible() || window->isMinimized())
-        return;
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
-    xcb_flush(connection);
-}
 
 QString DisplayText(const QString &content)
 {
@@ -211,7 +198,7 @@ void TForm_Message::done(int result)
         // key is read), though the player has closed it already. Only if it has the
         // keyboard: a window closed from elsewhere takes it from no other program.
         if (isActiveWindow())
-            GiveKeyboardTo(m_keyboardOwner);
+            GiveX11KeyboardTo(m_keyboardOwner);
         FadeWindow(this, false, 5, 255);
     }
     QDialog::done(result);

@@ -1,7 +1,17 @@
 #pragma once
 
+class QWidget;
 struct xcb_connection_t;
 
 // The program's connection to the X server, or null where it runs on another platform
 // (Wayland, offscreen) or before the application object exists.
 xcb_connection_t *X11Connection();
+
+// Sends what the program asked of the X server so far on its way now, before the caller
+// blocks; nothing elsewhere.
+void FlushX11Requests();
+
+// Gives the keyboard to a window of the program that is shown, at once and without
+// asking the window manager (which would answer only later, or not at all). Nothing for
+// a hidden or minimised window, or on another platform.
+void GiveX11KeyboardTo(QWidget *window);

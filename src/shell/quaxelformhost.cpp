@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
-#include <xcb/xcb.h>
 
 QRect TQuaxelForm::fieldGeometry() const
 {
@@ -97,8 +96,7 @@ void TQuaxelForm::paintNow()
     // that flush, so it throws away no key that it kept before.
     const FlushClockStop drawing;
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    if (xcb_connection_t *connection = X11Connection())
-        xcb_flush(connection);
+    FlushX11Requests();
 }
 
 void TQuaxelForm::setBackgroundPicture(const QString &name)
