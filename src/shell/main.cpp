@@ -5,16 +5,23 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace {
 
 // The game's own icon at every size drawn for windows; task bars and window switchers
-// pick the size they need.
+// pick the size they need. Read as PNG outright: asked for the format of a file, Qt
+// would load every image plugin installed (each with its own libraries) to let it have
+// a look.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (const int size : { 16, 24, 32, 48, 64, 128 })
-        icon.addFile(QStringLiteral(":/appicon/quaxel-%1.png").arg(size), QSize(size, size));
+    for (const int size : { 16, 24, 32, 48, 64, 128 }) {
+        QImageReader reader(QStringLiteral(":/appicon/quaxel-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
