@@ -11,6 +11,7 @@
 #include "dialogs/windowdrag.h"
 #include "services/codepage.h"
 #include "services/foreground.h"
+#include "services/qttexts.h"
 #include "services/texttrim.h"
 #include "services/utility.h"
 
@@ -280,6 +281,8 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     , lb_1(MakeLabel(Shader0, 11, QFont::Normal))
     , m_drag(new WindowDrag(this))
 {
+    // The name field's context menu is Qt's own: German, like every other text.
+    InstallGermanQtTexts();
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())
         setWindowOpacity(Opacity);

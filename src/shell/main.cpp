@@ -1,7 +1,6 @@
 #include "startup.h"
 
 #include "dialogs/fonts.h"
-#include "services/qttexts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -33,7 +32,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Every window of the program shows it, the main window first of all.
     QApplication::setWindowIcon(ProgramIcon());
-    InstallGermanQtTexts();
     RegisterProgramFonts();
     ProgramStart start;
     return start.run();
