@@ -1,7 +1,5 @@
 #include "startup.h"
 
-#include "dialogs/fonts.h"
-
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -32,7 +30,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Every window of the program shows it, the main window first of all.
     QApplication::setWindowIcon(ProgramIcon());
-    RegisterProgramFonts();
+    // The program's fonts are registered by the first window that asks for one of them
+    // (ProgramFont): the greeting's balloon, once the bird is on the screen. Reading the
+    // font configuration and the fonts here would hold back the bird.
     ProgramStart start;
     return start.run();
 }
