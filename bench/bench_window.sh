@@ -10,13 +10,20 @@
 #   game      a game at level 1 with a key every 200 ms
 #   paused    that game paused
 # Then the peak resident memory (VmHWM) of both. Goals: no game and paused within 1.15x
-# of the floor's processor time, the game within 2x, peak memory within 1.25x.
+# of the floor's processor time, the game within 2x, peak memory within 1.25x (1.35x
+# with the sound server).
+# Before all that, the time from launch to the first window on the screen (the game's is
+# the greeting bird), each program launched and ended again several times, taking turns,
+# on the same X server; the goal is no more than the floor's + 30 ms.
 # It prints numbers and never fails on them.
 #
 # Usage: bench_window.sh <path to Quaxel> [seconds per phase, default 20]
 #   SOUND=none measures without any sound device, SOUND=pulse against a private PulseAudio
 #   server (the sound button then watches a real mixer); by default both, one after the
 #   other. FLOOR_DIR names the floor's folder when it is not found beside the project.
+#   FIRST_WINDOW_RUNS launches of each for the first window (default 11, 0 leaves it out);
+#   PROBE names firstwindow_probe when it is not in the build folder beside the program
+#   (build/bench/firstwindow_probe for build/src/shell/Quaxel).
 set -euo pipefail
 program=$(realpath "$1")
 seconds=${2:-20}
@@ -59,6 +66,45 @@ fi
 source "$here/../tests/e2e/xvfb-session.sh"
 [[ "$SOUND" == pulse ]] || export ALSA_CONFIG_PATH=$here/../tests/services/fixtures/nodevice.asoundrc
 
+mkdir -p "$e2e_tmp/bin"
+cp "$program" "$e2e_tmp/bin/Quaxel"
+
+printf 'Sound: %s; %d s per phase\n' \
+    "$([[ "$SOUND" == pulse ]] && echo "private PulseAudio server" || echo "no sound device")" "$seconds"
+
+# Launch to first window: firstwindow_probe starts the program, takes the moment its first
+# window is mapped and ends it. Game and floor take turns, each starting first every
+# other round, so that a machine that gets busier or quieter meanwhile hits both alike.
+median() { sort -n | awk '{v[NR] = $1} END {print NR ? (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) : "-"}'; }
+first_window() {
+    local probe=${PROBE:-$(dirname "$program")/../../bench/firstwindow_probe} runs=${FIRST_WINDOW_RUNS:-11}
+    ((runs > 0)) || return 0
+    [[ -x "$probe" ]] || { echo "first window: firstwindow_probe not found at $probe (build the target, or set PROBE)"; return 0; }
+    local game_ms=() floor_ms=() round order who ms
+    for round in $(seq "$runs"); do
+        order="game floor"
+        ((round % 2)) || order="floor game"
+        for who in $order; do
+            if [[ $who == game ]]; then
+                ms=$("$probe" "$e2e_tmp/bin/Quaxel") && game_ms+=("$ms")
+            elif [[ -n "$FLOOR_PROGRAM" ]]; then
+                ms=$("$probe" "$FLOOR_PROGRAM" "$root/resources/logo/logo.gif") && floor_ms+=("$ms")
+            fi
+        done
+    done
+    local game floor
+    game=$(printf '%s\n' "${game_ms[@]}" | median)
+    echo "first window, each of $runs launches (ms): game ${game_ms[*]}"
+    if [[ -z "$FLOOR_PROGRAM" ]]; then
+        echo "first window: game $game ms"
+        return 0
+    fi
+    floor=$(printf '%s\n' "${floor_ms[@]}" | median)
+    echo "first window, each of $runs launches (ms): floor ${floor_ms[*]}"
+    awk -v g="$game" -v f="$floor" 'BEGIN { printf "first window: game %.1f ms, floor %.1f ms, %+.1f ms\n", g, f, g - f }'
+}
+first_window
+
 floor_pid=""
 if [[ -n "$FLOOR_PROGRAM" ]]; then
     "$FLOOR_PROGRAM" "$root/resources/logo/logo.gif" >/dev/null 2>&1 &
@@ -72,8 +118,6 @@ stop_floor() {
 }
 trap stop_floor EXIT
 
-mkdir -p "$e2e_tmp/bin"
-cp "$program" "$e2e_tmp/bin/Quaxel"
 "$e2e_tmp/bin/Quaxel" >/dev/null 2>&1 &
 app_pid=$!
 win=$(timeout 20 xdotool search --sync --class TQuaxelForm | head -n1)
@@ -93,8 +137,6 @@ print(" ".join(str(time.clock_gettime_ns(((~int(p)) << 3) | 2)) for p in sys.arg
 pids=("$app_pid")
 [[ -n "$floor_pid" ]] && pids+=("$floor_pid")
 
-printf 'Sound: %s; %d s per phase\n' \
-    "$([[ "$SOUND" == pulse ]] && echo "private PulseAudio server" || echo "no sound device")" "$seconds"
 printf '%-40s %19s %19s %9s\n' "" "game CPU" "floor CPU" "ratio"
 measure() {
     local label=$1 before after

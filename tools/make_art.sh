@@ -53,7 +53,7 @@ expect() {
     [[ $got == "$want" ]] || fail "$file is '$got', expected '$want'"
 }
 for name in jpg_hg1 jpg_hg2 jpg_hg3 jpg_weihnacht; do
-    expect "jpeg/$name.jpg" 'JPEG 203x403;'
+    expect "jpeg/$name.png" 'PNG 203x403;'
 done
 for name in bt_ende bt_minimize bt_mail bt_download btn_help; do
     expect "buttons/$name.png" 'PNG 21x21;'

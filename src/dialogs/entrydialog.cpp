@@ -13,6 +13,7 @@
 #include "services/foreground.h"
 #include "core/texttrim.h"
 #include "services/platformabilities.h"
+#include "services/qttexts.h"
 #include "services/utility.h"
 
 #include <QComboBox>
@@ -282,6 +283,8 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     , lb_1(MakeLabel(Shader0, 11, QFont::Normal))
     , m_drag(new WindowDrag(this))
 {
+    // The name field's context menu is Qt's own: German, like every other text.
+    InstallGermanQtTexts();
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())
         SetWindowOpacityWherePossible(this, Opacity);

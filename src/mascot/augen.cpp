@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -73,15 +72,14 @@ QPoint PupilPosition(const EyeGeometry &geometry, QPoint clientOrigin, int eye, 
     double x;
     double y;
     if (dx != 0 && dy != 0) {
-        double theta = std::atan(dy / dx);
-        if (dx < 0)
-            theta += std::numbers::pi;
-        const double c = std::cos(theta);
-        const double s = std::sin(theta);
+        // The direction towards the pointer as a unit vector: its cosine and sine.
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        const double c = dx / distance;
+        const double s = dy / distance;
         // The range's radius in that direction; a range squeezed to a point has none.
         const double across = std::sqrt((b * c) * (b * c) + (a * s) * (a * s));
         const double r = across > 0 ? a * b / across : 0.0;
-        if (std::sqrt(dx * dx + dy * dy) > r) {
+        if (distance > r) {
             x = ex + r * c;
             y = ey + r * s;
         } else {

@@ -108,7 +108,7 @@ void TQuaxelForm::setBackgroundPicture(const QString &name)
     // is plain blue. The old one goes first, so that two never sit in memory at once.
     m_background = QPixmap();
     m_backgroundName = name;
-    const QImage picture = ReadPicture(QStringLiteral(":/jpeg/") + name, "jpeg");
+    const QImage picture = ReadPicture(QStringLiteral(":/jpeg/") + name, "png");
     if (!picture.isNull()) {
         // Scaled to the field once; every paint only copies it. Only the scaled picture
         // is kept.

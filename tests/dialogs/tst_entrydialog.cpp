@@ -7,7 +7,6 @@
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
 #include "components/statictext.h"
-#include "services/qttexts.h"
 #include "services/utility.h"
 
 #include <QComboBox>
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTestEventList>
 #include <QWindow>
@@ -440,31 +438,20 @@ private slots:
         });
     }
 
-    // Must come after the tests that need no translation: it stays installed.
+    // The dialog sees to Qt's German texts itself; the program installs none at start.
     void theNameFieldMenuSpeaksGerman()
     {
-        const auto menuTexts = [] {
-            QStringList texts;
-            enter(QStringLiteral("PUNKTE"), [&texts](TEingabeForm *dialog) {
-                const std::unique_ptr<QMenu> menu(dialog->edt_name->createStandardContextMenu());
-                for (const QAction *action : menu->actions()) {
-                    // The text without its shortcut.
-                    if (!action->isSeparator())
-                        texts.append(action->text().section(QLatin1Char('\t'), 0, 0));
-                }
-                QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
-            });
-            return texts;
-        };
-
-        // Without the translation file nothing breaks; Qt keeps its own texts.
-        QTemporaryDir empty;
-        QVERIFY(empty.isValid());
-        QCOMPARE(InstallGermanQtTexts(empty.path()), false);
-        QCOMPARE(menuTexts().value(0), QStringLiteral("&Undo"));
-
-        QVERIFY(InstallGermanQtTexts());
-        QCOMPARE(menuTexts(),
+        QStringList texts;
+        enter(QStringLiteral("PUNKTE"), [&texts](TEingabeForm *dialog) {
+            const std::unique_ptr<QMenu> menu(dialog->edt_name->createStandardContextMenu());
+            for (const QAction *action : menu->actions()) {
+                // The text without its shortcut.
+                if (!action->isSeparator())
+                    texts.append(action->text().section(QLatin1Char('\t'), 0, 0));
+            }
+            QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
+        });
+        QCOMPARE(texts,
             QStringList({ QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
                 QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"), QStringLiteral("Einf&ügen"),
                 QStringLiteral("Löschen"), QStringLiteral("Alles auswählen") }));

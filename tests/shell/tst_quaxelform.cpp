@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -577,6 +579,46 @@ private slots:
         QCOMPARE(image.pixelColor(9 * 20 + 10, 10), QColor(0, 255, 255));
         // The bump edge: a white outer line on the cell's top-left.
         QCOMPARE(image.pixelColor(1, 19 * 20 + 5), QColor(255, 255, 255));
+    }
+
+    // Each of the first three levels shows a picture of its own behind the field; a
+    // picture that is missing or cannot be read would leave the field plain blue.
+    void eachLevelShowsItsOwnBackgroundPicture()
+    {
+        QList<QImage> fields;
+        for (const int kind : { 1, 2, 3 }) {
+            m_form->game().SetBackground(kind);
+            QImage field(203, 404, QImage::Format_RGB32);
+            QPainter p(&field);
+            m_form->GameGridPaint(p, field.size());
+            p.end();
+            QSet<QRgb> colours;
+            for (int y = 0; y < field.height(); y += 3) {
+                for (int x = 0; x < field.width(); x += 3)
+                    colours.insert(field.pixel(x, y));
+            }
+            QVERIFY2(colours.size() > 500,
+                qPrintable(QStringLiteral("level kind %1: %2 colours").arg(kind).arg(colours.size())));
+            QVERIFY2(!fields.contains(field), qPrintable(QStringLiteral("level kind %1 repeats a picture").arg(kind)));
+            fields.append(field);
+        }
+    }
+
+    // The pictures of the levels, the Christmas one included (shown only on December
+    // days), are built in as the window reads them.
+    void everyBackgroundPictureIsBuiltIn_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : { "jpg_hg1", "jpg_hg2", "jpg_hg3", "jpg_weihnacht" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void everyBackgroundPictureIsBuiltIn()
+    {
+        QFETCH(QString, name);
+        QImageReader reader(QStringLiteral(":/jpeg/") + name, "png");
+        reader.setAutoDetectImageFormat(false);
+        QCOMPARE(reader.read().size(), QSize(203, 403));
     }
 
     void previewShowsTheNextPieceInItsColour()

@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -146,6 +148,23 @@ QImage hardenAlpha(const QImage &art, const QColor &under, int alphaCut)
             line[x] = qAlpha(in[x]) >= alphaCut ? over(in[x], under) : qRgba(0, 0, 0, 0);
     }
     return out;
+}
+
+QImage throughJpeg(const QImage &image, int quality)
+{
+    QBuffer jpeg;
+    jpeg.open(QIODevice::ReadWrite);
+    QImageWriter writer(&jpeg, "jpeg");
+    writer.setQuality(quality);
+    writer.setOptimizedWrite(true);
+    if (!writer.write(image))
+        throw std::runtime_error(QStringLiteral("JPEG: %1").arg(writer.errorString()).toStdString());
+    jpeg.seek(0);
+    QImageReader reader(&jpeg, "jpeg");
+    QImage decoded = reader.read();
+    if (decoded.isNull())
+        throw std::runtime_error(QStringLiteral("JPEG: %1").arg(reader.errorString()).toStdString());
+    return decoded;
 }
 
 void writePicture(const QImage &image, const QString &path, int width, int height, int quality)

@@ -49,6 +49,10 @@ QImage flattenWithKey(const QImage &art, const QColor &under, const QColor &key,
 // composed over `under` and made fully opaque, all others fully transparent.
 QImage hardenAlpha(const QImage &art, const QColor &under, int alphaCut);
 
+// The picture as a JPEG of the given quality shows it: encoded and decoded again by
+// Qt's own reader, artefacts and all. Throws std::runtime_error when either fails.
+QImage throughJpeg(const QImage &image, int quality);
+
 // Writes the image; throws std::runtime_error when the size is not the expected one
 // or the file cannot be written. quality is used for JPEG only.
 void writePicture(const QImage &image, const QString &path, int width, int height, int quality = -1);

@@ -26,9 +26,12 @@ int main(int argc, char **argv)
         for (const char *folder : { "jpeg", "buttons", "arrows", "icons", "appicon" })
             out.mkpath(QString::fromLatin1(folder));
 
+        // The backgrounds keep the look of the JPEGs (quality 85) they were first made
+        // as, but are stored as PNG: Qt reads PNG itself, so showing one loads no JPEG
+        // decoder into the game. The JPEG's quantisation also keeps the PNG small.
         const auto background = [&](const QImage &image, const char *name) {
-            writePicture(image, out.filePath(QStringLiteral("jpeg/%1.jpg").arg(QLatin1String(name))), BackgroundWidth,
-                BackgroundHeight, 85);
+            writePicture(throughJpeg(image, 85), out.filePath(QStringLiteral("jpeg/%1.png").arg(QLatin1String(name))),
+                BackgroundWidth, BackgroundHeight, 0);
         };
         background(drawNightSky(), "jpg_hg1");
         background(drawUnderwater(), "jpg_hg2");
