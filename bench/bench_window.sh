@@ -23,7 +23,7 @@
 #   other. FLOOR_DIR names the floor's folder when it is not found beside the project.
 #   FIRST_WINDOW_RUNS launches of each for the first window (default 11, 0 leaves it out);
 #   PROBE names firstwindow_probe when it is not in the build folder beside the program
-#   (build/bench/firstwindow_probe for build/src/shell/Quaxel).
+#   (build/bench/firstwindow_probe for build/src/program/Quaxel).
 set -euo pipefail
 program=$(realpath "$1")
 seconds=${2:-20}

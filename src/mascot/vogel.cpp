@@ -17,6 +17,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -147,13 +148,22 @@ void TForm_Vogel::applyShape(int frame)
     // through, with or without a compositor (on Wayland the shape is only where clicks
     // land; the transparent background does the rest). The frames differ (the wings
     // move), so the shape follows the frame on the screen.
+    // The shape is the window's, not the widget's: a widget mask would also clip every
+    // paint to the bird's outline, hundreds of rectangles, which the raster engine hands
+    // to a pool of threads it starts for the purpose. The window system's shape alone
+    // keeps the key colour off the screen.
     if (m_frameShapes.isEmpty())
         return;
-    setMask(m_frameShapes.value(frame, m_frameShapes.constFirst()).translated(Vogel->pos()));
+    m_shape = m_frameShapes.value(frame, m_frameShapes.constFirst()).translated(Vogel->pos());
+    if (QWindow *handle = windowHandle())
+        handle->setMask(m_shape);
 }
 
 void TForm_Vogel::showEvent(QShowEvent *event)
 {
+    // The window exists from here on, and is not yet on the screen.
+    if (QWindow *handle = windowHandle(); handle && handle->mask() != m_shape)
+        handle->setMask(m_shape);
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;

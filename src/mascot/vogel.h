@@ -97,6 +97,7 @@ private:
     void centreOnFirstShow();
 
     QList<QRegion> m_frameShapes; // in the picture control's pixels
+    QRegion m_shape; // of the frame on the screen, in the window's pixels
     ScreenSource m_screenSource;
     bool m_shownBefore = false;
 };

@@ -149,7 +149,7 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(bool, inside);
         showBird(100, 100);
-        const QRegion mask = m_bird->mask();
+        const QRegion mask = m_bird->windowHandle()->mask();
         QVERIFY(!mask.isEmpty());
         QCOMPARE(mask.contains(point), inside);
     }
@@ -196,12 +196,12 @@ private slots:
         QMovie *animation = m_bird->Vogel->animation();
         for (const int frame : { 1, 2, 0 }) {
             QVERIFY(animation->jumpToFrame(frame));
-            QCOMPARE(m_bird->mask(), shapes[frame]);
+            QCOMPARE(m_bird->windowHandle()->mask(), shapes[frame]);
         }
         // Speaking restarts the animation; it comes to rest on its last frame.
         m_bird->SayText(QStringLiteral("Hallo"), false);
         QTRY_COMPARE(m_bird->Vogel->animation()->state(), QMovie::NotRunning);
-        QCOMPARE(m_bird->mask(), shapes[2]);
+        QCOMPARE(m_bird->windowHandle()->mask(), shapes[2]);
     }
 
     void eyesSitOverThePaintedEyes()
