@@ -5,7 +5,8 @@
 set -euo pipefail
 dir=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
-mkdir -p "$dir/run" "$dir/home"
+mkdir -p "$dir/home"
+mkdir -m 700 "$dir/run" # Qt and PulseAudio want the runtime folder private
 export HOME=$dir/home XDG_RUNTIME_DIR=$dir/run PULSE_RUNTIME_PATH=$dir/run/pulse
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no --log-target=file:"$dir/pulse.log" \
     --load="module-null-sink sink_name=quaxel_test" \
