@@ -19,4 +19,8 @@ QByteArray Build(int frequency, int durationMs, quint8 volume);
 // The samples alone (the image without its header).
 QByteArray Samples(int frequency, int durationMs, quint8 volume);
 
+// The sine the samples follow: it differs from the C library's sin() by no more than
+// 2^-52 for the angles of tones up to some 40 seconds (|x| below 1.6 million).
+double Sine(double x);
+
 } // namespace ToneImage

@@ -4,6 +4,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 class TestToneImage : public QObject
 {
@@ -76,6 +78,58 @@ private slots:
         QFETCH(int, frequency);
         QFETCH(bool, playable);
         QCOMPARE(ToneImage::FrequencyPlayable(frequency), playable);
+    }
+
+    // The samples come from the program's own sine; they must be what the C library's
+    // sin() gives, truncated, for every playable frequency: a difference of one ulp
+    // would turn a sample on an integer boundary.
+    void samplesAreTheLibrarySineTruncated_data()
+    {
+        QTest::addColumn<int>("firstFrequency");
+        QTest::addColumn<int>("lastFrequency");
+        QTest::addColumn<int>("durationMs");
+        QTest::addColumn<int>("volume");
+        QTest::newRow("every frequency, full volume") << 1 << 6615 << 100 << 127;
+        QTest::newRow("every frequency, low volume") << 1 << 6615 << 100 << 20;
+        QTest::newRow("long tones, highest frequencies") << 6600 << 6615 << 40000 << 127;
+    }
+
+    void samplesAreTheLibrarySineTruncated()
+    {
+        QFETCH(int, firstFrequency);
+        QFETCH(int, lastFrequency);
+        QFETCH(int, durationMs);
+        QFETCH(int, volume);
+        for (int frequency = firstFrequency; frequency <= lastFrequency; ++frequency) {
+            const QByteArray samples = ToneImage::Samples(frequency, durationMs, quint8(volume));
+            const double w = double(frequency) * 2.0 * M_PI;
+            for (int i = 0; i < samples.size(); ++i) {
+                const int expected = int(std::trunc(volume * std::sin(double(i) * w / ToneImage::SampleRate)));
+                if (quint8(samples[i]) != quint8(expected + ToneImage::SilenceLevel))
+                    QFAIL(qPrintable(QStringLiteral("%1 Hz, sample %2").arg(frequency).arg(i)));
+            }
+        }
+    }
+
+    void sineOfSpecialAngles_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("pi/4") << M_PI_4;
+        QTest::newRow("pi/2") << M_PI_2;
+        QTest::newRow("pi") << M_PI;
+        QTest::newRow("-3 pi/2") << -3 * M_PI_2;
+        QTest::newRow("just below the reduction's limit") << 1.6e6;
+    }
+
+    void sineOfSpecialAngles()
+    {
+        QFETCH(double, x);
+        const double mine = ToneImage::Sine(x);
+        const double library = std::sin(x);
+        QVERIFY2(std::fabs(mine - library) <= std::numeric_limits<double>::epsilon(),
+            qPrintable(QStringLiteral("%1 against %2").arg(mine, 0, 'g', 17).arg(library, 0, 'g', 17)));
     }
 };
 
