@@ -282,7 +282,7 @@ void TGlyphButton::paintEvent(QPaintEvent *)
 // --- TFlatTextButton ---
 
 TFlatTextButton::TFlatTextButton(QWidget *parent, const QRect &geometry, const QFont &font)
-    : QAbstractButton(parent)
+    : THoverButton(parent)
 {
     configure(this, geometry);
     setFont(font);
@@ -305,7 +305,7 @@ QSize TFlatTextButton::sizeHint() const
 void TFlatTextButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (m_hover) {
+    if (hovered()) {
         if (isDown())
             DrawPixelEdge(p, rect(), 0, EdgeShadow, EdgeHighlight, PixelFit::Flush);
         else
@@ -316,14 +316,16 @@ void TFlatTextButton::paintEvent(QPaintEvent *)
     p.drawText(rect().translated(offset, offset), int(Qt::AlignCenter | Qt::TextShowMnemonic), m_caption);
 }
 
-void TFlatTextButton::enterEvent(QEnterEvent *event)
+// --- THoverButton ---
+
+void THoverButton::enterEvent(QEnterEvent *event)
 {
     m_hover = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void TFlatTextButton::leaveEvent(QEvent *event)
+void THoverButton::leaveEvent(QEvent *event)
 {
     m_hover = false;
     update();

@@ -155,10 +155,29 @@ private:
     QPixmap m_glyph;
 };
 
+// A button that paints itself otherwise while the mouse is over it: it knows whether the
+// mouse is there and repaints when the mouse comes or goes.
+class THoverButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    using QAbstractButton::QAbstractButton;
+
+    bool hovered() const { return m_hover; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool m_hover = false;
+};
+
 // A flat button with a caption whose '&' underlines the next character; it shows a
 // border only while the mouse is over it. The caption is drawn, not registered as a
 // shortcut: the window handles every key itself.
-class TFlatTextButton : public QAbstractButton
+class TFlatTextButton : public THoverButton
 {
     Q_OBJECT
 
@@ -171,12 +190,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QString m_caption;
-    bool m_hover = false;
 };
 
 // Draws the raised-outside, sunken-inside two-pixel edge around a cell.

@@ -24,7 +24,7 @@ GradientColors GradientButtonColors(TGradientButton::Look look)
 }
 
 TGradientButton::TGradientButton(const QString &caption, QWidget *parent)
-    : QAbstractButton(parent)
+    : THoverButton(parent)
 {
     setText(caption);
     setCursor(Qt::PointingHandCursor);
@@ -36,7 +36,7 @@ TGradientButton::Look TGradientButton::look() const
 {
     if (isDown())
         return Look::Pressed;
-    return m_hover ? Look::Hover : Look::Resting;
+    return hovered() ? Look::Hover : Look::Resting;
 }
 
 QSize TGradientButton::sizeHint() const
@@ -56,7 +56,7 @@ void TGradientButton::paintEvent(QPaintEvent *)
 
     DrawPixelFrame(painter, area, ColorFromRef(BorderColor), 1, PixelFit::Flush);
 
-    painter.setPen(m_hover ? ColorFromRef(HotTrackColor) : palette().color(QPalette::ButtonText));
+    painter.setPen(hovered() ? ColorFromRef(HotTrackColor) : palette().color(QPalette::ButtonText));
     const QRect textRect = isDown() ? area.translated(1, 1) : area;
     DrawProgramText(painter, textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 
@@ -66,18 +66,4 @@ void TGradientButton::paintEvent(QPaintEvent *)
         focus.rect = area.adjusted(3, 3, -3, -3);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
-}
-
-void TGradientButton::enterEvent(QEnterEvent *event)
-{
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TGradientButton::leaveEvent(QEvent *event)
-{
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

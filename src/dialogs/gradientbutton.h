@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "components/formcontrols.h"
 
 // A flat button filled with a vertical gradient: one gradient at rest, a lighter one
 // while the mouse is over it (the caption then turns blue), a plain fill while pressed.
 // A dotted rectangle shows the keyboard focus.
-class TGradientButton : public QAbstractButton
+class TGradientButton : public THoverButton
 {
     Q_OBJECT
 
@@ -28,11 +28,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-
-private:
-    bool m_hover = false;
 };
 
 // The gradient's end colours (0x00BBGGRR) for a look.
