@@ -51,6 +51,15 @@ until desktop_shown || ((SECONDS > deadline)); do sleep 0.1; done
 desktop_shown || fail "weston did not show its desktop"
 # Weston's window fills the X screen and, with no window manager there, takes the keys
 # while the pointer is over it: always.
+# Weston's X11 backend moves its own pointer by the X pointer's steps, from where it
+# believes the pointer to be; that is where the X pointer stands only if it crossed into
+# weston's window, which a pointer already inside at its start never did. Pushing it
+# into two opposite corners puts weston's pointer where the X pointer is: weston keeps
+# its pointer on its screen.
+xdotool mousemove 1023 767
+sleep 0.2
+xdotool mousemove 0 0
+sleep 0.2
 
 # The bounding box WxH+X+Y of everything that is not the background
 # (ImageMagick finds it from the corners, which are the background here).
