@@ -9,19 +9,32 @@ build=(build-essential cmake ninja-build pkg-config qt6-base-dev libasound2-dev 
 run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates libasound2-plugins qt6-translations-l10n)
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the readers' fuzz targets.
 # weston, xwayland and qt6-wayland run the program natively on a Wayland compositor.
-test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio pulseaudio-utils alsa-utils util-linux
+# mutter and KWin are the compositors of Debian's GNOME and Plasma desktops: the desktop tests
+# run the program nested inside them, through XWayland and natively.
+test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio-utils alsa-utils util-linux
       openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev
-      weston xwayland qt6-wayland)
+      weston xwayland qt6-wayland mutter kwin-wayland)
+
+installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]; }
+
+# The sound tests run a private instance of the sound server the machine has. A machine
+# with PulseAudio keeps it: PipeWire's ALSA plugin conflicts with it, and swapping a
+# developer's sound server is not the test suite's business. Elsewhere PipeWire, Debian
+# 12's default, with its PulseAudio server (pipewire-pulse) and its own ALSA plugin.
+if installed pulseaudio; then
+    sound=(pulseaudio)
+else
+    sound=(pipewire wireplumber pipewire-pulse pipewire-alsa)
+fi
 
 wanted=("${build[@]}" "${run[@]}")
 if [[ "${1:-test}" == test ]]; then
-    wanted+=("${test[@]}")
+    wanted+=("${test[@]}" "${sound[@]}")
 fi
 
 missing=()
 for pkg in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+    installed "$pkg" || missing+=("$pkg")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
@@ -33,4 +46,11 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Never remove a package to make room: what conflicts with the machine's own setup is
+# named, and the developer decides.
+if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends --no-remove "${missing[@]}"; then
+    echo "Could not install ${missing[*]} without removing installed packages." >&2
+    echo "What apt would remove to install them:" >&2
+    apt-get install -s --no-install-recommends "${missing[@]}" 2>/dev/null | sed -n 's/^Remv /  /p' >&2
+    exit 1
+fi
