@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The time from a key to the changed picture on the screen, with the game's sounds on and
 # off, on a desktop as players have it: openbox, the xcompmgr compositor, a private
-# PulseAudio server, QT_SCALE_FACTOR=2. A key (Left and Right in turn) is sent with
+# sound server (PipeWire or PulseAudio, whichever the machine has), QT_SCALE_FACTOR=2. A key (Left and Right in turn) is sent with
 # xdotool right after the falling piece has moved by itself, and the field is read from
 # the screen until it changes (keylatency_probe). Sounds on and off take turns in blocks,
 # each block in a new game (sounds off: switched off with G), so that drift of a shared
@@ -21,7 +21,7 @@ probe=${PROBE:-$(dirname "$program")/../../bench/keylatency_probe}
 probe=$(realpath "$probe")
 
 if [[ -z "${QUAXEL_TEST_SINK:-}" ]]; then
-    exec "$here/../tests/services/with-pulseaudio.sh" "$0" "$@"
+    exec "$here/../tests/services/with-soundserver.sh" "$0" "$@"
 fi
 # The desktop of the end-to-end tests, without their busy loops: this measures the
 # program, not the load.

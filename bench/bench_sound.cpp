@@ -3,7 +3,7 @@
 //
 // Tones: the game's 10 and 20 ms tones through PlayTone, on a plain ALSA device (the
 // file plugin in front of the null device) and, when QUAXEL_TEST_SINK is set (run under
-// tests/services/with-pulseaudio.sh), behind the PulseAudio server too. For comparison
+// tests/services/with-soundserver.sh), behind the sound server too. For comparison
 // the same tone played the simple way: open the device, play, drain, close.
 // Goal: a tone of d ms returns within d + 30 ms once the device is open.
 //

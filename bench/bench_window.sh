@@ -61,7 +61,7 @@ if [[ -z "${SOUND:-}" ]]; then
     exit 0
 fi
 if [[ "$SOUND" == pulse && -z "${QUAXEL_TEST_SINK:-}" ]]; then
-    exec "$here/../tests/services/with-pulseaudio.sh" env SOUND=pulse "$0" "$@"
+    exec "$here/../tests/services/with-soundserver.sh" env SOUND=pulse "$0" "$@"
 fi
 source "$here/../tests/e2e/xvfb-session.sh"
 [[ "$SOUND" == pulse ]] || export ALSA_CONFIG_PATH=$here/../tests/services/fixtures/nodevice.asoundrc
@@ -70,7 +70,7 @@ mkdir -p "$e2e_tmp/bin"
 cp "$program" "$e2e_tmp/bin/Quaxel"
 
 printf 'Sound: %s; %d s per phase\n' \
-    "$([[ "$SOUND" == pulse ]] && echo "private PulseAudio server" || echo "no sound device")" "$seconds"
+    "$([[ "$SOUND" == pulse ]] && echo "private $QUAXEL_SOUND_SERVER server" || echo "no sound device")" "$seconds"
 
 # Launch to first window: firstwindow_probe starts the program, takes the moment its first
 # window is mapped and ends it. Game and floor take turns, each starting first every

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
+#include <utility>
 #include <memory>
 #include <thread>
 
@@ -95,6 +96,28 @@ WaveData parseWave(const QByteArray &image)
         pos = body + size + (size & 1); // chunks are padded to even sizes
     }
     return {};
+}
+
+// The samples of an unsigned 8-bit image as signed 16-bit ones around zeroLevel, the
+// byte that stands for silence (128 by the format, one less in the game's tones).
+// Behind a sound server a stream that runs dry is filled with zero bytes, which in
+// unsigned 8-bit is the lowest level, not silence: every sound would be followed by a
+// thump. In 16 bits the server's fill is silence, and so is the zero level.
+WaveData Widened(WaveData wave, int zeroLevel)
+{
+    if (wave.format != SND_PCM_FORMAT_U8)
+        return wave;
+    QByteArray wide(wave.samples.size() * 2, Qt::Uninitialized);
+    char *out = wide.data();
+    for (const char byte : std::as_const(wave.samples)) {
+        const int level = qBound(-32768, (int(quint8(byte)) - zeroLevel) * 256, 32767);
+        qToLittleEndian<qint16>(qint16(level), out);
+        out += 2;
+    }
+    wave.samples = wide;
+    wave.format = SND_PCM_FORMAT_S16_LE;
+    wave.frameBytes = wave.channels * 2;
+    return wave;
 }
 
 // The one playback device of the program. It stays open between sounds, because
@@ -270,12 +293,21 @@ bool Output::play(const WaveData &wave)
 
 } // namespace
 
-bool PlayWaveImage(const QByteArray &image)
+namespace {
+
+bool PlayImage(const QByteArray &image, int zeroLevel)
 {
     const WaveData wave = parseWave(image);
     if (wave.format == SND_PCM_FORMAT_UNKNOWN)
         return false;
-    return Output::instance().play(wave);
+    return Output::instance().play(Widened(wave, zeroLevel));
+}
+
+} // namespace
+
+bool PlayWaveImage(const QByteArray &image)
+{
+    return PlayImage(image, 128);
 }
 
 void CloseSoundOutput()
@@ -292,7 +324,7 @@ void PlayTone(int frequency, int durationMs, quint8 volume)
         box.exec();
         return;
     }
-    PlayWaveImage(ToneImage::Build(frequency, durationMs, volume));
+    PlayImage(ToneImage::Build(frequency, durationMs, volume), ToneImage::SilenceLevel);
 }
 
 bool SoundDeviceAvailable()

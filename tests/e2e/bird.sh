@@ -4,7 +4,7 @@
 # black, clicks there reach the window below), centred on the screen, its balloon above
 # it, and the balloon gone with the bird. Screenshots of every step stay in the folder given for a failed run.
 # Usage: bird.sh <path to birdshow> <folder for screenshots of a failed run>
-# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
+# With E2E_DESKTOP=1 (and under with-soundserver.sh) it runs on a desktop: window
 # manager, compositor, screen scale 2, and the greeting is played.
 set -uo pipefail
 program=$1

@@ -4,7 +4,7 @@
 # closed; then, with the window at the very top of the screen, the hint balloon on the
 # screen (turned to hang below its tip) and its outline closed.
 # Usage: frames.sh <path to Quaxel> <folder for screenshots of a failed run> <path to framecheck>
-# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
+# With E2E_DESKTOP=1 (and under with-soundserver.sh) it runs on a desktop: window
 # manager, compositor, screen scale E2E_SCALE (2 unless set). With E2E_FONT_DPI the
 # bare X server's screen setting is that many dots per inch, which Qt turns into a
 # scale (144: 1.5); the program must start on its 1024 x 768 screen all the same.

@@ -4,7 +4,7 @@
 # the preview, resumes with W right after closing the pause notice and ends the
 # program with F10 and Enter.
 # Usage: game.sh <path to Quaxel> <folder for screenshots of a failed run>
-# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it plays on a desktop: window
+# With E2E_DESKTOP=1 (and under with-soundserver.sh) it plays on a desktop: window
 # manager, compositor, sound server with sounds on, screen scale 2.
 set -uo pipefail
 program=$1

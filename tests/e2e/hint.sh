@@ -4,7 +4,7 @@
 # (pixels outside the rounded body and the arrow show what lies below), that it took
 # no focus, and that it is gone two seconds later.
 # Usage: hint.sh <path to Quaxel> <folder for screenshots of a failed run>
-# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
+# With E2E_DESKTOP=1 (and under with-soundserver.sh) it runs on a desktop: window
 # manager, compositor, screen scale 2.
 set -uo pipefail
 program=$1

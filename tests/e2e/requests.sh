@@ -6,7 +6,7 @@
 # of it). Then the program is ended with F10 and Enter while the pointer rests on a
 # button that has a hint: it must end within a few seconds, leaving no balloon.
 # Usage: requests.sh <path to Quaxel> <folder for screenshots of a failed run>
-# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
+# With E2E_DESKTOP=1 (and under with-soundserver.sh) it runs on a desktop: window
 # manager, compositor, sound server, screen scale 2.
 set -uo pipefail
 program=$1

@@ -8,7 +8,7 @@
 # window's colour and what lies below; on a bare X server the window simply appears and
 # vanishes.
 # Usage: startup.sh <path to Quaxel> <folder for screenshots of a failed run> <path to pixelwatch>
-# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
+# With E2E_DESKTOP=1 (and under with-soundserver.sh) it runs on a desktop: window
 # manager, compositor, sound server, screen scale 2.
 set -uo pipefail
 program=$1

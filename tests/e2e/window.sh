@@ -5,7 +5,7 @@
 # neither resize it (Alt + right-drag), nor maximise it, nor make it fill the screen:
 # each time it keeps its size and place and the game goes on showing.
 # Usage: window.sh <path to Quaxel> <folder for screenshots of a failed run>
-# With E2E_DESKTOP=1 (and under with-pulseaudio.sh) it runs on a desktop: window
+# With E2E_DESKTOP=1 (and under with-soundserver.sh) it runs on a desktop: window
 # manager, compositor, sound server, screen scale 2.
 set -uo pipefail
 program=$1

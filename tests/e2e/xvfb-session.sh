@@ -7,7 +7,7 @@
 # server: a larger screen, the openbox window manager, the xcompmgr compositor and
 # QT_SCALE_FACTOR=${E2E_SCALE:-2}, on a loaded machine (two busy loops beside the
 # program). The caller provides the sound server (run the test under
-# tests/services/with-pulseaudio.sh).
+# tests/services/with-soundserver.sh).
 
 e2e_tmp=$(mktemp -d)
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -1,5 +1,6 @@
 #include "services/sound.h"
 #include "core/toneimage.h"
+#include "playedtone.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,7 +51,11 @@ private slots:
         QFETCH(int, volume);
         PlayTone(frequency, duration, quint8(volume));
         CloseSoundOutput(); // the file plugin writes out what it holds
-        QCOMPARE(readOut(), ToneImage::Samples(frequency, duration, quint8(volume)));
+        const QByteArray out = readOut();
+        QCOMPARE(out, PlayedTone(ToneImage::Samples(frequency, duration, quint8(volume))));
+        // A tone starts at silence, and silence is zero: where a sound server fills the
+        // gaps with zeros, nothing steps before or after the tone.
+        QCOMPARE(qFromLittleEndian<qint16>(out.constData()), qint16(0));
     }
 
     void tonesInARowReachTheDeviceInOrder()
@@ -60,19 +65,30 @@ private slots:
         PlayTone(1900, 10, 60);
         CloseSoundOutput();
         QCOMPARE(readOut(),
-            ToneImage::Samples(400, 20, 20) + ToneImage::Samples(1800, 10, 15) + ToneImage::Samples(1900, 10, 60));
+            PlayedTone(ToneImage::Samples(400, 20, 20) + ToneImage::Samples(1800, 10, 15)
+                + ToneImage::Samples(1900, 10, 60)));
     }
 
-    // The greeting is 16-bit; the device open for tones is set up for 8 bits.
+    // 8-bit sounds reach the device as 16-bit ones, their silence (128 by the format) as
+    // zero and their extremes at the ends of the range.
+    void eightBitImagesPlayAroundZero()
+    {
+        QByteArray wave8 = ToneImage::Build(400, 20, 20).left(46);
+        wave8.replace(42, 4, QByteArray("\x04\x00\x00\x00", 4)); // 4 data bytes
+        wave8 += QByteArray("\x80\x00\xff\x81", 4);
+        QVERIFY(PlayWaveImage(wave8));
+        CloseSoundOutput();
+        QCOMPARE(readOut(), little16({ 0, -32768, 32512, 256 }));
+    }
+
+    // The greeting is 16-bit at another rate; the device open for tones is set up for
+    // the tones' rate.
     void aSoundInAnotherFormatGetsTheDeviceSetUpForIt()
     {
-        QByteArray samples16;
-        for (const qint16 v : { 0, 1000, -1000, 32767, -32768, 12345 }) {
-            const qint16 le = qToLittleEndian(v);
-            samples16 += QByteArray(reinterpret_cast<const char *>(&le), 2);
-        }
+        const QByteArray samples16 = little16({ 0, 1000, -1000, 32767, -32768, 12345 });
         const QByteArray tone = ToneImage::Build(400, 20, 20);
         QByteArray wave16 = tone.left(46);
+        wave16.replace(24, 8, QByteArray("\x22\x56\x00\x00\x44\xac\x00\x00", 8)); // 22050 per second
         wave16.replace(32, 4, QByteArray("\x02\x00\x10\x00", 4)); // block align 2, 16 bits
         wave16.replace(42, 4, QByteArray("\x0c\x00\x00\x00", 4)); // 12 data bytes
         wave16 += samples16;
@@ -119,6 +135,16 @@ private slots:
     }
 
 private:
+    static QByteArray little16(std::initializer_list<int> levels)
+    {
+        QByteArray out;
+        for (const int v : levels) {
+            const qint16 le = qToLittleEndian(qint16(v));
+            out += QByteArray(reinterpret_cast<const char *>(&le), 2);
+        }
+        return out;
+    }
+
     QByteArray readOut() const
     {
         QFile out(m_out);

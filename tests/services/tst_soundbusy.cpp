@@ -1,5 +1,6 @@
 #include "services/sound.h"
 #include "core/toneimage.h"
+#include "playedtone.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,7 +57,7 @@ private slots:
         ::close(holder);
         PlayTone(1900, 10, 60);
         CloseSoundOutput();
-        QCOMPARE(readOut(), ToneImage::Samples(1900, 10, 60));
+        QCOMPARE(readOut(), PlayedTone(ToneImage::Samples(1900, 10, 60)));
     }
 
     void deviceIsKeptBetweenTonesAndFreedWhenClosed()
@@ -65,7 +66,7 @@ private slots:
         PlayTone(1800, 10, 15);
         QVERIFY(!deviceFree());
         CloseSoundOutput();
-        QCOMPARE(readOut(), ToneImage::Samples(400, 20, 20) + ToneImage::Samples(1800, 10, 15));
+        QCOMPARE(readOut(), PlayedTone(ToneImage::Samples(400, 20, 20) + ToneImage::Samples(1800, 10, 15)));
         QVERIFY(deviceFree());
     }
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <chrono>
 
-// Runs under a private PulseAudio server (with-pulseaudio.sh): the main output's
+// Runs under a private sound server (with-soundserver.sh): the main output's
 // switch is flipped with pactl, exactly as a desktop mixer would.
 class TestSoundMute : public QObject
 {
@@ -23,7 +23,7 @@ private slots:
     void initTestCase()
     {
         m_sink = qEnvironmentVariable("QUAXEL_TEST_SINK");
-        QVERIFY2(!m_sink.isEmpty(), "run me through with-pulseaudio.sh");
+        QVERIFY2(!m_sink.isEmpty(), "run me through with-soundserver.sh");
     }
 
     void muteSwitchIsRead_data()
@@ -112,83 +112,131 @@ private slots:
         }
     }
 
-    // Tones with pauses between them, as a player's keys make them, all reach the
-    // speakers whole: none is held back, cut short or lost. The sound goes to a pipe
-    // sink here, which passes on what the server plays, in real time, with the
-    // latency of a sound card.
-    void tonesWithPausesBetweenThemAreAllHeard_data()
+    // Tones with pauses between them, as a player's keys make them, reach the speakers
+    // whole and alone: none is held back, cut short or lost, and silence follows each.
+    // Recorded from the sink's monitor, as the speakers get it. (Unsigned 8-bit samples
+    // went wrong behind a server that fills a stream running dry with zero bytes: half a
+    // second at full negative scale after every tone, a thump.)
+    void tonesAreHeardWholeAndFollowedBySilence_data()
     {
         QTest::addColumn<int>("pauseMs");
         QTest::newRow("fast keys") << 40;
         QTest::newRow("slow keys") << 150;
+        QTest::newRow("longer than the device stays running") << 700;
     }
 
-    void tonesWithPausesBetweenThemAreAllHeard()
+    void tonesAreHeardWholeAndFollowedBySilence()
     {
         QFETCH(int, pauseMs);
-        QTemporaryDir dir;
-        const QString fifo = dir.filePath("speakers");
-        QProcess load;
-        load.start("pactl",
-            { "load-module", "module-pipe-sink", "sink_name=quaxel_speakers", "file=" + fifo, "format=s16le",
-                "rate=44100", "channels=2", "use_system_clock_for_timing=yes" });
-        QVERIFY(load.waitForFinished());
-        QCOMPARE(load.exitCode(), 0);
-        const QString module = QString::fromLatin1(load.readAllStandardOutput().trimmed());
-        const auto unload = qScopeGuard([&] {
-            QProcess::execute("pactl", { "set-default-sink", m_sink });
-            QProcess::execute("pactl", { "unload-module", module });
+        QCOMPARE(QProcess::execute("pactl", { "set-sink-mute", m_sink, "0" }), 0);
+        QProcess recorder;
+        recorder.start("parecord",
+            { "--device=" + m_sink + ".monitor", "--raw", "--format=s16le", "--rate=11025", "--channels=1",
+                "--latency-msec=20" });
+        QVERIFY(recorder.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            recorder.kill();
+            recorder.waitForFinished();
         });
-        QProcess speakers;
-        speakers.start("cat", { fifo });
-        QVERIFY(speakers.waitForStarted());
-        QCOMPARE(QProcess::execute("pactl", { "set-default-sink", "quaxel_speakers" }), 0);
-        CloseSoundOutput(); // the next tone opens the device on the new default sink
+        CloseSoundOutput(); // every run starts as a game's first tone does
         QByteArray heard;
-        QTRY_VERIFY((heard += speakers.readAllStandardOutput()).size() > 44100); // a quarter second runs
+        QTRY_VERIFY((heard += recorder.readAllStandardOutput()).size() > 11025 / 2); // a quarter second runs
 
         constexpr int Tones = 8;
         for (int i = 0; i < Tones; ++i) {
             PlayTone(1900, 20, 60);
             QTest::qWait(pauseMs);
         }
-        QTest::qWait(500);
-        heard += speakers.readAllStandardOutput();
-        speakers.kill();
-        speakers.waitForFinished();
+        QTest::qWait(800); // past the moment the device is stopped
+        heard += recorder.readAllStandardOutput();
 
-        // Left channel at 11025 samples per second, as 8-bit deviations from silence.
-        QList<int> levels;
-        for (qsizetype i = 0; i + 4 <= heard.size(); i += 16)
-            levels << qAbs(qFromLittleEndian<qint16>(heard.constData() + i) / 256);
-        const QByteArray tone = ToneImage::Samples(1900, 20, 60);
-        const auto loudInTone
-            = std::count_if(tone.begin(), tone.end(), [](char c) { return qAbs(quint8(c) - 127) > 30; });
-        const auto loud = std::count_if(levels.begin(), levels.end(), [](int v) { return v > 30; });
-        QCOMPARE(bursts(levels), Tones);
-        // Each whole: resampling twice leaves a few per cent either way.
-        QVERIFY2(qAbs(double(loud) / double(Tones * loudInTone) - 1.0) < 0.1,
-            qPrintable(QStringLiteral("%1 loud samples, %2 per tone").arg(loud).arg(loudInTone)));
+        const Recording recording(heard);
+        const int toneSamples = ToneImage::SampleCount(20);
+        const QString server = qEnvironmentVariable("QUAXEL_SOUND_SERVER");
+        const QString route = qEnvironmentVariable("QUAXEL_SOUND_ROUTE");
+        qInfo("%s through ALSA's %s plugin: %d bursts of %d to %d samples (the tone: %d), longest run at full "
+              "scale %d samples, largest offset after a tone %d",
+            qPrintable(server), qPrintable(route), recording.bursts, recording.shortestBurst, recording.longestBurst,
+            toneSamples, recording.longestAtFullScale, recording.largestOffsetAfter);
+        QCOMPARE(recording.longestAtFullScale, 0);
+        QCOMPARE(recording.bursts, Tones);
+        // Each whole, give or take the few samples that resampling twice blurs.
+        if (server == QLatin1String("pipewire") && route == QLatin1String("pulse"))
+            QEXPECT_FAIL("", "PipeWire's PulseAudio server, reached through ALSA's plugin, plays short tones cut by a "
+                             "third: the stream's start is lost",
+                Continue);
+        QVERIFY2(recording.shortestBurst >= toneSamples * 9 / 10,
+            qPrintable(QStringLiteral("the shortest burst takes %1 samples").arg(recording.shortestBurst)));
+        // Silence after a tone is silence: no level the speaker would be pushed to and
+        // let go from (a hundredth of full scale is far below the tone's own).
+        QVERIFY2(recording.largestOffsetAfter < 328, qPrintable(QString::number(recording.largestOffsetAfter)));
     }
 
 private:
-    // Stretches of sound, told apart by at least 15 ms of silence.
-    static int bursts(const QList<int> &levels)
+    // A tone's sample counts as loud beyond this deviation from silence (of 8-bit's 127).
+    static constexpr int LoudLevel = 30;
+
+    // What a recording of tones (16-bit mono at 11025 samples per second) holds.
+    struct Recording
     {
-        constexpr int Gap = 11025 * 15 / 1000;
-        int count = 0;
-        int quiet = Gap;
-        for (const int level : levels) {
-            if (level > 30) {
-                if (quiet >= Gap)
-                    ++count;
-                quiet = 0;
-            } else {
-                ++quiet;
+        explicit Recording(const QByteArray &bytes)
+        {
+            constexpr int Gap = 11025 * 15 / 1000; // bursts are told apart by 15 ms of silence
+            constexpr int Settle = 11025 * 5 / 1000; // the resampler's tail after a burst
+            QList<int> levels;
+            for (qsizetype i = 0; i + 2 <= bytes.size(); i += 2)
+                levels << qFromLittleEndian<qint16>(bytes.constData() + i);
+            int quiet = Gap;
+            int fullScaleRun = 0;
+            int burstStart = 0;
+            int lastLoud = -1;
+            const auto endBurst = [&] {
+                if (lastLoud < 0)
+                    return;
+                const int length = lastLoud - burstStart + 1;
+                shortestBurst = bursts == 1 ? length : qMin(shortestBurst, length);
+                longestBurst = qMax(longestBurst, length);
+            };
+            int index = -1;
+            qint64 sum = 0;
+            int summed = 0;
+            const auto endStretch = [&] {
+                if (summed > 0)
+                    largestOffsetAfter = qMax(largestOffsetAfter, int(qAbs(sum / summed)));
+                sum = 0;
+                summed = 0;
+            };
+            for (const int level : std::as_const(levels)) {
+                ++index;
+                fullScaleRun = qAbs(level) >= 32000 ? fullScaleRun + 1 : 0;
+                longestAtFullScale = qMax(longestAtFullScale, fullScaleRun);
+                if (qAbs(level) > LoudLevel * 256) {
+                    if (quiet >= Gap) {
+                        endBurst();
+                        ++bursts;
+                        burstStart = index;
+                        endStretch();
+                    }
+                    lastLoud = index;
+                    quiet = 0;
+                } else {
+                    // The stretch after a burst, once the burst has died away.
+                    if (bursts > 0 && ++quiet > Settle) {
+                        sum += level;
+                        ++summed;
+                    }
+                }
             }
+            endBurst();
+            endStretch();
         }
-        return count;
-    }
+
+        int bursts = 0;
+        int shortestBurst = 0; // from the first loud sample to the last
+        int longestBurst = 0;
+        int longestAtFullScale = 0;
+        int largestOffsetAfter = 0; // the largest mean level of the stretch after a burst
+    };
 
     static bool writeFile(const QString &path, const QByteArray &content)
     {

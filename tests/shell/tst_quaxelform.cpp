@@ -557,7 +557,7 @@ private slots:
     {
         const QString sink = qEnvironmentVariable("QUAXEL_TEST_SINK");
         if (sink.isEmpty())
-            QSKIP("needs the sound server of tests/services/with-pulseaudio.sh");
+            QSKIP("needs the sound server of tests/services/with-soundserver.sh");
         QWidget *button = m_form->control("btn_gerausch");
         for (const char *mute : { "1", "0", "1", "0" }) {
             QCOMPARE(QProcess::execute("pactl", { "set-sink-mute", sink, mute }), 0);
