@@ -4,7 +4,10 @@
 set -euo pipefail
 
 # dpkg-dev and file: CPack's Debian package reads the program's libraries with dpkg-shlibdeps.
-build=(build-essential cmake ninja-build pkg-config qt6-base-dev libasound2-dev libinih-dev libxcb1-dev libssl-dev
+# qt6-base-private-dev, libwayland-dev and wayland-protocols: a later start's activation
+# token is handed to the compositor over Qt's own Wayland connection.
+build=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libasound2-dev libinih-dev libxcb1-dev libssl-dev
+       libwayland-dev wayland-protocols
        dpkg-dev file)
 run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates libasound2-plugins qt6-translations-l10n)
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the readers' fuzz targets.
@@ -20,11 +23,12 @@ installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "in
 # The sound tests run a private instance of the sound server the machine has. A machine
 # with PulseAudio keeps it: PipeWire's ALSA plugin conflicts with it, and swapping a
 # developer's sound server is not the test suite's business. Elsewhere PipeWire, Debian
-# 12's default, with its PulseAudio server (pipewire-pulse) and its own ALSA plugin.
+# 12's default, with its PulseAudio server (pipewire-pulse), its own ALSA plugin and a
+# session bus for WirePlumber.
 if installed pulseaudio; then
     sound=(pulseaudio)
 else
-    sound=(pipewire wireplumber pipewire-pulse pipewire-alsa)
+    sound=(pipewire wireplumber pipewire-pulse pipewire-alsa dbus-daemon)
 fi
 
 wanted=("${build[@]}" "${run[@]}")

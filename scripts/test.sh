@@ -25,7 +25,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DQUAXEL_SANITIZE=ON -DQUAXEL_BUILD_BENCH=OFF
 
 # libFuzzer with both sanitizers needs clang; only the fuzz targets are built.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUAXEL_FUZZ=ON \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUAXEL_FUZZ=ON \
     -DQUAXEL_BUILD_TESTS=OFF -DQUAXEL_BUILD_BENCH=OFF
 cmake --build build-fuzz -j "$jobs" --target quaxel_fuzz
 bash scripts/fuzz.sh build-fuzz "${QUAXEL_FUZZ_SECONDS:-60}" || status=1

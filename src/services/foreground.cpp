@@ -1,6 +1,13 @@
 #include "foreground.h"
 
+#include "core/activationtoken.h"
 #include "services/waits.h"
+#include "services/waylandactivation.h"
+#include "services/x11connection.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +20,27 @@ namespace {
 // milliseconds; a window manager that refuses it never sends it.
 constexpr quint32 ActivationWaitMs = 1000;
 
+// Lets the next activation of the window carry the launcher's token: on Wayland the
+// xdg-activation token itself, on X11 the launch time of a startup id, which the window
+// manager compares with the time of the user's last action in another window.
+void UseActivationToken(QWindow *window, const QByteArray &token, bool wayland)
+{
+    if (wayland) {
+        ActivateWaylandWindow(window, token);
+        return;
+    }
+    const quint32 time = ActivationToken::StartupTime(token);
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    if (time == 0 || !native || !window->screen())
+        return;
+    using SetTime = void (*)(QScreen *, quint32);
+    // Qt's X11 connection takes a time only when it is later than the one it has.
+    for (const QByteArray name : { QByteArrayLiteral("setapptime"), QByteArrayLiteral("setappusertime") }) {
+        if (auto set = reinterpret_cast<SetTime>(native->nativeResourceFunctionForScreen(name)))
+            set(window->screen(), time);
+    }
+}
+
 } // namespace
 
 void RestoreMinimisedWindow(QWidget *window)
@@ -24,7 +52,7 @@ void RestoreMinimisedWindow(QWidget *window)
     }
 }
 
-bool ForceForegroundWindow(QWidget *window)
+bool ForceForegroundWindow(QWidget *window, const QByteArray &activationToken)
 {
     if (!window)
         return false;
@@ -34,14 +62,24 @@ bool ForceForegroundWindow(QWidget *window)
     if (!topLevel->isVisible())
         return false;
     RestoreMinimisedWindow(topLevel);
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool valid = ActivationToken::IsValid(activationToken);
+    if (valid && topLevel->windowHandle())
+        UseActivationToken(topLevel->windowHandle(), activationToken, wayland);
     if (topLevel->isActiveWindow())
         return true;
+    // Without a token Qt asks the compositor for one in the name of the window that has
+    // the keyboard; when none of ours has it, nobody can give the activation.
+    const bool activationCanCome = !wayland || valid || QGuiApplication::focusWindow();
     topLevel->raise();
     topLevel->activateWindow();
-    // A window that is still being shown (called from its show event) becomes active only once its platform window is shown after the event: the
-    // window system keeps the request until then, and waiting here would only delay it.
+    if (valid && !wayland)
+        EndX11Startup(topLevel, activationToken);
+    // A window that is still being shown (called from its show event) becomes active only
+    // once its platform window is shown after the event: the window system keeps the
+    // request until then, and waiting here would only delay it.
     const QWindow *handle = topLevel->windowHandle();
-    if (!handle || !handle->isVisible())
+    if (!handle || !handle->isVisible() || !activationCanCome)
         return false;
 
     // The answer is the truth: wait (sleeping, not spinning) until the activation has

@@ -1,9 +1,14 @@
 #include "x11connection.h"
 
+#include "core/activationtoken.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 xcb_connection_t *X11Connection()
 {
@@ -23,5 +28,45 @@ void GiveX11KeyboardTo(QWidget *window)
     if (!connection || !window || !window->isVisible() || window->isMinimized())
         return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
+namespace {
+
+xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return atom;
+}
+
+} // namespace
+
+void EndX11Startup(QWidget *window, const QByteArray &startupId)
+{
+    xcb_connection_t *connection = X11Connection();
+    if (!connection || !window)
+        return;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t begin = InternAtom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = InternAtom(connection, "_NET_STARTUP_INFO");
+    if (!screen || begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE)
+        return;
+    // The message and its closing zero byte, in pieces of 20 bytes: the first piece of
+    // one type, the rest of another, all to the root window.
+    QByteArray message = ActivationToken::StartupRemoveMessage(startupId);
+    message.append('\0');
+    for (qsizetype at = 0; at < message.size(); at += 20) {
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = xcb_window_t(window->winId());
+        event.type = at == 0 ? begin : more;
+        const QByteArray piece = message.mid(at, 20);
+        memcpy(event.data.data8, piece.constData(), size_t(piece.size()));
+        xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
+    }
     xcb_flush(connection);
 }

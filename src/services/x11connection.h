@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 class QWidget;
 struct xcb_connection_t;
 
@@ -15,3 +17,9 @@ void FlushX11Requests();
 // asking the window manager (which would answer only later, or not at all). Nothing for
 // a hidden or minimised window, or on another platform.
 void GiveX11KeyboardTo(QWidget *window);
+
+// Tells the launcher that started the program, or a later start of it, with the given
+// startup id that the launch has come to its end (its window is up), so that it stops
+// showing the launch as busy. The message goes out in the name of the window; nothing
+// on another platform.
+void EndX11Startup(QWidget *window, const QByteArray &startupId);

@@ -1,5 +1,7 @@
 #include "singleinstance.h"
 
+#include "core/activationtoken.h"
+
 #include <QBasicTimer>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -25,12 +28,13 @@
 
 namespace {
 
-// What a later start sends, a line of its own.
-const QByteArray ComeForward = QByteArrayLiteral("raise\n");
+// What a later start sends, a line of its own: the word, and the activation token its
+// launcher gave it after a blank, if any.
+const QByteArray ComeForward = QByteArrayLiteral("raise");
 
 // Nothing longer is ever sent: a peer that talks on is cut off, so that whatever it
 // sends costs no more than these few bytes of memory. A line counts with its break.
-constexpr int MaxLineBytes = 64;
+constexpr int MaxLineBytes = 6 + ActivationToken::MaxBytes + 1;
 constexpr int MaxConnectionBytes = 1024;
 // A later start says its line and hangs up at once; a peer that stays longer is hung
 // up on, so that silent connections do not pile up.
@@ -53,6 +57,20 @@ std::optional<sockaddr_un> SocketAddress(const QString &path)
         return std::nullopt;
     std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
     return address;
+}
+
+// The request in one line a peer sent (without its break): none, or one with or
+// without a token.
+std::optional<QByteArray> ComeForwardToken(QByteArrayView line)
+{
+    if (line == ComeForward)
+        return QByteArray();
+    if (!line.startsWith(ComeForward) || line.size() < ComeForward.size() + 2 || line[ComeForward.size()] != ' ')
+        return std::nullopt;
+    const QByteArrayView token = line.sliced(ComeForward.size() + 1);
+    if (!ActivationToken::IsValid(token))
+        return std::nullopt;
+    return token.toByteArray();
 }
 
 // Waits without an event loop until the socket is ready for events (or has failed, which
@@ -179,7 +197,7 @@ private:
     {
         // Everything there is, to the end, before anybody hears of a request: the handler
         // brings a window forward and may run the event loop meanwhile.
-        bool asked = false;
+        std::optional<QByteArray> asked;
         char bytes[256];
         while (m_socket.isValid()) {
             const ssize_t got = ::read(m_socket.get(), bytes, sizeof bytes);
@@ -195,21 +213,24 @@ private:
             m_received += int(got);
             bool overlong = false;
             for (const char byte : QByteArrayView(bytes, got)) {
-                if (m_line.size() == MaxLineBytes) {
+                if (m_line.size() == MaxLineBytes - 1 && byte != '\n') {
                     overlong = true;
                     break;
                 }
-                m_line += byte;
                 if (byte == '\n') {
-                    asked = asked || m_line == ComeForward;
+                    // A later request's token replaces an earlier one's: it is the newer.
+                    if (std::optional<QByteArray> token = ComeForwardToken(m_line); token && (!asked || !token->isEmpty()))
+                        asked = std::move(token);
                     m_line.clear();
+                } else {
+                    m_line += byte;
                 }
             }
             if (overlong || m_received > MaxConnectionBytes)
                 close();
         }
         if (asked)
-            m_instance->requestArrived();
+            m_instance->requestArrived(*asked);
     }
 
     void close()
@@ -330,8 +351,11 @@ void SingleInstance::connectionClosed()
         m_accepting->setEnabled(true);
 }
 
-void SingleInstance::requestArrived()
+void SingleInstance::requestArrived(const QByteArray &activationToken)
 {
+    // The newest token is the one to use; a request without one keeps an earlier token.
+    if (!activationToken.isEmpty())
+        m_activationToken = activationToken;
     // Announced from the event loop, once, however many requests arrived meanwhile.
     if (m_requestPosted)
         return;
@@ -347,18 +371,23 @@ void SingleInstance::announceRequest()
         return;
     m_announcing = true;
     const QPointer<SingleInstance> alive(this);
-    emit comeForwardRequested();
+    emit comeForwardRequested(std::exchange(m_activationToken, QByteArray()));
     if (alive)
         m_announcing = false;
 }
 
-bool SingleInstance::askFirstToComeForward(int timeoutMs) const
+bool SingleInstance::askFirstToComeForward(const QByteArray &activationToken, int timeoutMs) const
 {
+    QByteArray request = ComeForward;
+    // A token that could break the line is left out: the request still goes.
+    if (ActivationToken::IsValid(activationToken))
+        request += ' ' + activationToken;
+    request += '\n';
     const std::optional<sockaddr_un> address = SocketAddress(m_serverPath);
     if (!address)
         return false;
     const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const QDeadlineTimer deadline(timeoutMs);
     return socket.isValid() && ConnectBefore(socket.get(), *address, deadline)
-        && SendBefore(socket.get(), ComeForward, deadline);
+        && SendBefore(socket.get(), request, deadline);
 }

@@ -18,8 +18,8 @@ class QSocketNotifier;
 // runs and is taken over, and so is the socket file left beside it. The lock and the
 // socket go when the object is destroyed, on every path out of the program.
 //
-// What goes over the socket: a later start connects, sends the one line "raise\n" and
-// hangs up. The first instance reads each connection as its bytes arrive and answers
+// What goes over the socket: a later start connects, sends the one line "raise\n", or
+// "raise <token>\n" with the activation token its launcher gave it, and hangs up. The first instance reads each connection as its bytes arrive and answers
 // nobody. Whatever else a peer sends is no request; a line longer than a request
 // could be, or more bytes than a later start has to say, cuts the peer off, and so
 // does a peer that has not hung up within a few seconds. The socket file lies in the
@@ -44,18 +44,21 @@ public:
     // still makes this the first: later starts end without reaching it.
     bool isFirst() const { return m_first; }
 
-    // For a later start: asks the running instance to come forward. True when the
-    // request reached it; gives up after timeoutMs milliseconds. Runs no event loop.
-    bool askFirstToComeForward(int timeoutMs = 1000) const;
+    // For a later start: asks the running instance to come forward, handing on the
+    // activation token the launcher gave this start (one that is not valid is left out).
+    // True when the request reached it; gives up after timeoutMs milliseconds. Runs no
+    // event loop.
+    bool askFirstToComeForward(const QByteArray &activationToken = {}, int timeoutMs = 1000) const;
 
     QString lockPath() const { return m_lockPath; }
     QString serverPath() const { return m_serverPath; }
 
 signals:
-    // A later start asked this instance to come forward. Emitted from the event loop,
-    // never while a socket is being read; requests that arrive together, or while a
-    // handler of an earlier one still runs, are answered by one emission.
-    void comeForwardRequested();
+    // A later start asked this instance to come forward, with the activation token its
+    // launcher gave it, or an empty one. Emitted from the event loop, never while a
+    // socket is being read; requests that arrive together, or while a handler of an
+    // earlier one still runs, are answered by one emission with the newest token.
+    void comeForwardRequested(const QByteArray &activationToken);
 
 private:
     class Connection;
@@ -63,7 +66,7 @@ private:
     void listen();
     void acceptConnections();
     void connectionClosed();
-    void requestArrived();
+    void requestArrived(const QByteArray &activationToken);
     void announceRequest();
 
     QString m_lockPath;
@@ -75,6 +78,7 @@ private:
     // Connections accepted and not yet closed; each is a child of this object.
     int m_openConnections = 0;
     bool m_first = false;
+    QByteArray m_activationToken; // the newest token of the requests not yet announced
     bool m_requestPosted = false;
     bool m_announcing = false;
 };

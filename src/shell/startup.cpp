@@ -2,6 +2,7 @@
 
 #include "quaxelform.h"
 #include "singleinstance.h"
+#include "core/activationtoken.h"
 #include "services/x11windowclass.h"
 
 #include "mascot/vogel.h"
@@ -108,7 +109,9 @@ int ProgramStart::runGuarded()
     SingleInstance instance(QStringLiteral("TQuaxelForm"), m_setup.instanceFolder);
     if (!instance.isFirst()) {
         // Whatever the checks found: the instance that runs has passed them.
-        instance.askFirstToComeForward();
+        // The launcher's token lets the running instance's window come forward where the
+        // desktop refuses windows that push in front unasked.
+        instance.askFirstToComeForward(ActivationToken::FromEnvironment());
         m_outcome = Outcome::SecondStart;
         return 0;
     }
@@ -187,7 +190,7 @@ void ProgramStart::endIfMainWindowClosed()
     }
 }
 
-void ProgramStart::comeForward()
+void ProgramStart::comeForward(const QByteArray &activationToken)
 {
     // While the bird greets there is nothing to bring forward, and once the main window
     // has closed nothing may bring it back.
@@ -199,8 +202,8 @@ void ProgramStart::comeForward()
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != window) {
         RestoreMinimisedWindow(window);
-        ForceForegroundWindow(modal);
+        ForceForegroundWindow(modal, activationToken);
     } else {
-        ForceForegroundWindow(window);
+        ForceForegroundWindow(window, activationToken);
     }
 }

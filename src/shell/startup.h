@@ -79,7 +79,7 @@ private:
     void endIfMainWindowClosed();
     void greetAndCreateMainWindow();
     void showMainWindow();
-    void comeForward();
+    void comeForward(const QByteArray &activationToken);
 
     Setup m_setup;
     std::unique_ptr<QWidget> m_mainWindow;

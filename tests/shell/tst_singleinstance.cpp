@@ -1,5 +1,6 @@
 #include "shell/filedescriptor.h"
 #include "shell/singleinstance.h"
+#include "core/activationtoken.h"
 #include "shell/startup.h"
 
 #include "services/waits.h"
@@ -352,23 +353,39 @@ private slots:
 
     // Only the line a later start sends asks; anything else a peer says is no request.
     // What a peer says before it hangs up is read to the end, in whatever pieces it comes.
+    // The token is handed on as it came, and only a token that is one.
     void onlyALaterStartsLineIsARequest_data()
     {
         QTest::addColumn<QByteArrayList>("parts");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("the request") << QByteArrayList { "raise\n" } << true;
-        QTest::newRow("the request in pieces") << QByteArrayList { "ra", "ise", "\n" } << true;
-        QTest::newRow("the request twice") << QByteArrayList { "raise\nraise\n" } << true;
-        QTest::newRow("a stranger's lines") << QByteArrayList { "hello\nraise now\n" } << false;
-        QTest::newRow("the request without its line break") << QByteArrayList { "raise" } << false;
-        QTest::newRow("binary bytes") << QByteArrayList { QByteArray("\0\xff\x01raise\n", 9) } << false;
+        QTest::addColumn<QByteArray>("token");
+        const QByteArray longest(ActivationToken::MaxBytes, 't');
+        QTest::newRow("the request") << QByteArrayList { "raise\n" } << true << QByteArray();
+        QTest::newRow("the request in pieces") << QByteArrayList { "ra", "ise", "\n" } << true << QByteArray();
+        QTest::newRow("the request twice") << QByteArrayList { "raise\nraise\n" } << true << QByteArray();
+        QTest::newRow("with a token") << QByteArrayList { "raise 3a0f-4e0c_TIME42\n" } << true
+                                      << QByteArray("3a0f-4e0c_TIME42");
+        QTest::newRow("with the longest token in pieces")
+            << QByteArrayList { "raise " + longest.left(50), longest.mid(50) + "\n" } << true << longest;
+        QTest::newRow("the newer token") << QByteArrayList { "raise old\nraise\nraise new\n" } << true
+                                         << QByteArray("new");
+        QTest::newRow("a stranger's lines") << QByteArrayList { "hello\nraised\n" } << false << QByteArray();
+        QTest::newRow("a token too long") << QByteArrayList { "raise " + longest + "t\n" } << false << QByteArray();
+        QTest::newRow("a blank in the token") << QByteArrayList { "raise a b\n" } << false << QByteArray();
+        QTest::newRow("two blanks") << QByteArrayList { "raise  ab\n" } << false << QByteArray();
+        QTest::newRow("an empty token") << QByteArrayList { "raise \n" } << false << QByteArray();
+        QTest::newRow("a control byte in the token") << QByteArrayList { "raise a\x1b\n" } << false << QByteArray();
+        QTest::newRow("the request without its line break") << QByteArrayList { "raise" } << false << QByteArray();
+        QTest::newRow("binary bytes") << QByteArrayList { QByteArray("\0\xff\x01raise\n", 9) } << false
+                                      << QByteArray();
         QTest::newRow("an overlong line, then the request")
-            << QByteArrayList { QByteArray(100, 'x') + "\nraise\n" } << false;
+            << QByteArrayList { QByteArray(300, 'x') + "\nraise\n" } << false << QByteArray();
     }
     void onlyALaterStartsLineIsARequest()
     {
         QFETCH(QByteArrayList, parts);
         QFETCH(bool, asked);
+        QFETCH(QByteArray, token);
         SingleInstance first(Name, m_folder->path());
         QVERIFY(first.isFirst());
         const int listening = OpenSockets();
@@ -385,6 +402,32 @@ private slots:
         QTest::qWait(50); // a request is announced from the event loop
 
         QCOMPARE(requests.count(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(requests.at(0).at(0).toByteArray(), token);
+    }
+
+    // A later start hands on the token its launcher gave it; one that could break the
+    // line is left out and the request still goes.
+    void aLaterStartHandsOnItsToken_data()
+    {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<QByteArray>("received");
+        QTest::newRow("none") << QByteArray() << QByteArray();
+        QTest::newRow("a token") << QByteArray("gnome-shell/Quaxel/1-0_TIME77") << QByteArray("gnome-shell/Quaxel/1-0_TIME77");
+        QTest::newRow("one that breaks the line") << QByteArray("a\nraise b") << QByteArray();
+    }
+    void aLaterStartHandsOnItsToken()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(QByteArray, received);
+        SingleInstance first(Name, m_folder->path());
+        QVERIFY(first.isFirst());
+        QSignalSpy requests(&first, &SingleInstance::comeForwardRequested);
+        const SingleInstance second(Name, m_folder->path());
+        QVERIFY(second.askFirstToComeForward(given));
+        QVERIFY(requests.wait(5000));
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(0).toByteArray(), received);
     }
 
     // A peer that talks on and on is cut off long before it has said all it meant to:
