@@ -13,20 +13,13 @@ program=$1
 shots=$2
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
 source "$(dirname "$0")/xvfb-session.sh"
+source "$(dirname "$0")/screenshots.sh"
 
 # A plain background, no panel, no animations and an invisible pointer (weston draws its
 # pointer into what it shows): whatever is not the background is a window of the
 # program, and a screenshot shows it at once as it is.
 background="#204060"
-cursors=$HOME/.icons/quaxel-e2e/cursors
-mkdir -p "$cursors"
-python3 - "$cursors/left_ptr" <<'EOF'
-import struct, sys
-size = 24  # one fully transparent image of 24 x 24 pixels
-image = struct.pack('<9I', 36, 0xFFFD0002, size, 1, size, size, 0, 0, 0) + bytes(4 * size * size)
-header = struct.pack('<4s3I', b'Xcur', 16, 0x10000, 1) + struct.pack('<3I', 0xFFFD0002, size, 16 + 12)
-open(sys.argv[1], 'wb').write(header + image)
-EOF
+invisible_pointer
 cat >"$e2e_tmp/weston.ini" <<EOF
 [core]
 idle-time=0
@@ -61,17 +54,6 @@ sleep 0.2
 xdotool mousemove 0 0
 sleep 0.2
 
-# The bounding box WxH+X+Y of everything that is not the background
-# (ImageMagick finds it from the corners, which are the background here).
-not_background() { convert "$1" -fill black -opaque "$background" -format '%@' info: 2>/dev/null; }
-# The box of the largest patch of one colour (the bird has a few pixels of the
-# balloon's colour too).
-largest_patch() {
-    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -define connected-components:verbose=true \
-        -connected-components 8 null: | awk '$NF == "srgb(255,255,255)" && $4 > area { area = $4; box = $2 } END { print box }'
-}
-# W, H, X, Y of a box WxH+X+Y.
-box_parts() { [[ "$1" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && echo "${BASH_REMATCH[*]:1}"; }
 # A region of a screenshot in a file of its own, framed by a pixel of the background.
 crop() { convert "$1" -crop "$2" +repage -bordercolor "$background" -border 1 "$e2e_tmp/$3.png"; echo "$e2e_tmp/$3.png"; }
 # How many pixels of a region are not the background.
