@@ -158,6 +158,11 @@ private:
     static constexpr int LateMs = 25;
     // 50 ms of buffering is plenty for tones of 10 to 20 ms and keeps the keys responsive.
     static constexpr unsigned BufferUs = 50000;
+    // Silence played after every sound. PipeWire's PulseAudio server, reached through
+    // ALSA's PulseAudio plugin, drops what is left of a stream that runs dry within its
+    // cycle: the last third of a tone of 20 ms went unheard. The silence carries the
+    // sound through; the caller gets control back when the sound itself has played.
+    static constexpr unsigned TailMs = 25;
 
     std::unique_ptr<snd_pcm_t, PcmCloser> m_pcm;
     snd_pcm_format_t m_format = SND_PCM_FORMAT_UNKNOWN;
@@ -250,13 +255,16 @@ bool Output::play(const WaveData &wave)
     // caller a few milliseconds more, never seconds (draining behind a sound server
     // takes up to two seconds, whatever the length of the sound).
     const snd_pcm_uframes_t frames = wave.samples.size() / wave.frameBytes;
+    const snd_pcm_uframes_t tail = snd_pcm_uframes_t(wave.rate) * TailMs / 1000;
     QElapsedTimer clock;
     clock.start();
-    const qint64 deadline = qint64((frames * 1000 + wave.rate - 1) / wave.rate) + LateMs;
+    const qint64 deadline = qint64(((frames + tail) * 1000 + wave.rate - 1) / wave.rate) + LateMs;
     const auto msLeft = [&] { return int(qMax<qint64>(0, deadline - clock.elapsed())); };
 
-    const char *data = wave.samples.constData();
-    snd_pcm_uframes_t left = frames;
+    // Silence is zero in the signed formats played (8-bit sounds are widened).
+    const QByteArray samples = wave.samples + QByteArray(qsizetype(tail * wave.frameBytes), '\0');
+    const char *data = samples.constData();
+    snd_pcm_uframes_t left = frames + tail;
     while (left > 0) {
         const snd_pcm_sframes_t written = snd_pcm_writei(pcm, data, left);
         if (written == -EAGAIN) {
@@ -275,14 +283,16 @@ bool Output::play(const WaveData &wave)
         left -= snd_pcm_uframes_t(written);
     }
 
-    // Return when the device says the samples have been played. The device is left
-    // running: a sound server's own idea of that moment lags its estimate by some
-    // milliseconds, and stopping the device now would cut the end of the sound.
+    // Return when the device says the sound has been played, with no more than the
+    // silence after it still to come (all of it when the device took less). The device
+    // is left running: a sound server's own idea of that moment lags its estimate by
+    // some milliseconds, and stopping the device now would cut the end of the sound.
+    const snd_pcm_sframes_t silenceWritten = qMax<snd_pcm_sframes_t>(0, snd_pcm_sframes_t(tail) - snd_pcm_sframes_t(left));
     for (;;) {
         snd_pcm_sframes_t delay = 0;
-        if (snd_pcm_delay(pcm, &delay) < 0 || delay <= 0)
+        if (snd_pcm_delay(pcm, &delay) < 0 || delay <= silenceWritten)
             break;
-        const int wait = qMin<int>(msLeft(), int((delay * 1000 + wave.rate - 1) / wave.rate));
+        const int wait = qMin<int>(msLeft(), int(((delay - silenceWritten) * 1000 + wave.rate - 1) / wave.rate));
         if (wait <= 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));

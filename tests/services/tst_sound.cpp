@@ -65,8 +65,8 @@ private slots:
         PlayTone(1900, 10, 60);
         CloseSoundOutput();
         QCOMPARE(readOut(),
-            PlayedTone(ToneImage::Samples(400, 20, 20) + ToneImage::Samples(1800, 10, 15)
-                + ToneImage::Samples(1900, 10, 60)));
+            PlayedTone(ToneImage::Samples(400, 20, 20)) + PlayedTone(ToneImage::Samples(1800, 10, 15))
+                + PlayedTone(ToneImage::Samples(1900, 10, 60)));
     }
 
     // 8-bit sounds reach the device as 16-bit ones, their silence (128 by the format) as
@@ -78,7 +78,7 @@ private slots:
         wave8 += QByteArray("\x80\x00\xff\x81", 4);
         QVERIFY(PlayWaveImage(wave8));
         CloseSoundOutput();
-        QCOMPARE(readOut(), little16({ 0, -32768, 32512, 256 }));
+        QCOMPARE(readOut(), little16({ 0, -32768, 32512, 256 }) + SilenceAfterSound());
     }
 
     // The greeting is 16-bit at another rate; the device open for tones is set up for
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(PlayWaveImage(wave16));
         CloseSoundOutput();
         // The file device starts its file afresh when it is opened again.
-        QCOMPARE(readOut(), samples16);
+        QCOMPARE(readOut(), samples16 + SilenceAfterSound(22050));
     }
 
     void tooHighAToneIsRefusedWithAPlainMessage()

@@ -66,7 +66,7 @@ private slots:
         PlayTone(1800, 10, 15);
         QVERIFY(!deviceFree());
         CloseSoundOutput();
-        QCOMPARE(readOut(), PlayedTone(ToneImage::Samples(400, 20, 20) + ToneImage::Samples(1800, 10, 15)));
+        QCOMPARE(readOut(), PlayedTone(ToneImage::Samples(400, 20, 20)) + PlayedTone(ToneImage::Samples(1800, 10, 15)));
         QVERIFY(deviceFree());
     }
 

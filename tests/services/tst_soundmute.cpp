@@ -160,11 +160,8 @@ private slots:
             toneSamples, recording.longestAtFullScale, recording.largestOffsetAfter);
         QCOMPARE(recording.longestAtFullScale, 0);
         QCOMPARE(recording.bursts, Tones);
-        // Each whole, give or take the few samples that resampling twice blurs. Not yet
-        // through ALSA's PulseAudio plugin to PipeWire's PulseAudio server: it loses the
-        // first third or so of each short tone, more or less from run to run.
-        if (server == QLatin1String("pipewire") && route == QLatin1String("pulse"))
-            return;
+        // Each whole, give or take the few samples that resampling twice blurs. (PipeWire's
+        // PulseAudio server dropped the last third of a tone when the stream ran dry.)
         QVERIFY2(recording.shortestBurst >= toneSamples * 9 / 10,
             qPrintable(QStringLiteral("the shortest burst takes %1 samples").arg(recording.shortestBurst)));
         // Silence after a tone is silence: no level the speaker would be pushed to and
