@@ -1,4 +1,5 @@
 #include "modaldriver.h"
+#include "playedtone.h"
 
 #include "dialogs/messagewindow.h"
 #include "components/statictext.h"
@@ -395,7 +396,8 @@ private slots:
         CloseSoundOutput();
         QFile out(m_out);
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.size(), 7424);
+        // The greeting's samples, and the silence the output plays after every sound.
+        QCOMPARE(out.size(), 7424 + SilenceAfterSound().size());
         QCOMPARE(watch.seen(), 0);
         QCOMPARE(openBalloons().size(), 1);
     }
