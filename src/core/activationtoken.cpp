@@ -29,13 +29,12 @@ quint32 StartupTime(QByteArrayView startupId)
     if (at < 0)
         return 0;
     const QByteArrayView digits = startupId.sliced(at + marker.size());
+    // Only digits: toULongLong would take a sign or blanks as well.
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
     bool ok = false;
     const qulonglong time = digits.toULongLong(&ok, 10);
-    // Only digits: toULongLong takes a sign or blanks as well.
-    if (!ok || digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })
-        || time > 0xFFFFFFFFull)
-        return 0;
-    return quint32(time);
+    return ok && time <= 0xFFFFFFFFull ? quint32(time) : 0;
 }
 
 QByteArray StartupRemoveMessage(QByteArrayView startupId)

@@ -13,7 +13,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -33,13 +32,8 @@ bool CompositorRuns(xcb_connection_t *connection)
         std::free(host);
     else
         screenNumber = 0;
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.c_str()), nullptr);
-    if (!atom)
-        return false;
-    const xcb_atom_t selection = atom->atom;
-    std::free(atom);
+    const xcb_atom_t selection
+        = X11Atom(connection, "_NET_WM_CM_S" + QByteArray::number(screenNumber), /*onlyIfExists=*/true);
     if (selection == XCB_ATOM_NONE)
         return false;
     xcb_get_selection_owner_reply_t *owner

@@ -6,12 +6,11 @@
 #include "services/x11connection.h"
 
 #include <QGuiApplication>
-#include <QScreen>
-#include <qpa/qplatformnativeinterface.h>
-
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
 
 namespace {
 
@@ -34,10 +33,11 @@ void UseActivationToken(QWindow *window, const QByteArray &token, bool wayland)
     if (time == 0 || !native || !window->screen())
         return;
     using SetTime = void (*)(QScreen *, quint32);
-    // Qt's X11 connection takes a time only when it is later than the one it has.
-    for (const QByteArray name : { QByteArrayLiteral("setapptime"), QByteArrayLiteral("setappusertime") }) {
-        if (auto set = reinterpret_cast<SetTime>(native->nativeResourceFunctionForScreen(name)))
-            set(window->screen(), time);
+    // Qt's X11 connection takes a time only when it is later than the one it has. The
+    // plugin hands its functions out under a general type; void (*)() is the way between.
+    for (const char *name : { "setapptime", "setappusertime" }) {
+        if (const auto function = native->nativeResourceFunctionForScreen(name))
+            reinterpret_cast<SetTime>(reinterpret_cast<void (*)()>(function))(window->screen(), time);
     }
 }
 

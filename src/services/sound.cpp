@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
-#include <utility>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -287,7 +287,8 @@ bool Output::play(const WaveData &wave)
     // silence after it still to come (all of it when the device took less). The device
     // is left running: a sound server's own idea of that moment lags its estimate by
     // some milliseconds, and stopping the device now would cut the end of the sound.
-    const snd_pcm_sframes_t silenceWritten = qMax<snd_pcm_sframes_t>(0, snd_pcm_sframes_t(tail) - snd_pcm_sframes_t(left));
+    const snd_pcm_sframes_t silenceWritten
+        = qMax<snd_pcm_sframes_t>(0, snd_pcm_sframes_t(tail) - snd_pcm_sframes_t(left));
     for (;;) {
         snd_pcm_sframes_t delay = 0;
         if (snd_pcm_delay(pcm, &delay) < 0 || delay <= silenceWritten)
@@ -300,10 +301,6 @@ bool Output::play(const WaveData &wave)
     quietAfterSound();
     return true;
 }
-
-} // namespace
-
-namespace {
 
 bool PlayImage(const QByteArray &image, int zeroLevel)
 {

@@ -16,6 +16,15 @@ xcb_connection_t *X11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+quint32 X11Atom(xcb_connection_t *connection, const QByteArray &name, bool onlyIfExists)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, onlyIfExists, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
 void FlushX11Requests()
 {
     if (xcb_connection_t *connection = X11Connection())
@@ -31,27 +40,14 @@ void GiveX11KeyboardTo(QWidget *window)
     xcb_flush(connection);
 }
 
-namespace {
-
-xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply
-        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-    free(reply);
-    return atom;
-}
-
-} // namespace
-
 void EndX11Startup(QWidget *window, const QByteArray &startupId)
 {
     xcb_connection_t *connection = X11Connection();
     if (!connection || !window)
         return;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t begin = InternAtom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = InternAtom(connection, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = X11Atom(connection, QByteArrayLiteral("_NET_STARTUP_INFO_BEGIN"));
+    const xcb_atom_t more = X11Atom(connection, QByteArrayLiteral("_NET_STARTUP_INFO"));
     if (!screen || begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE)
         return;
     // The message and its closing zero byte, in pieces of 20 bytes: the first piece of
@@ -65,8 +61,9 @@ void EndX11Startup(QWidget *window, const QByteArray &startupId)
         event.window = xcb_window_t(window->winId());
         event.type = at == 0 ? begin : more;
         const QByteArray piece = message.mid(at, 20);
-        memcpy(event.data.data8, piece.constData(), size_t(piece.size()));
-        xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
+        std::memcpy(event.data.data8, piece.constData(), size_t(piece.size()));
+        xcb_send_event(
+            connection, 0, screen->root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
     }
     xcb_flush(connection);
 }

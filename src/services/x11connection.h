@@ -9,6 +9,10 @@ struct xcb_connection_t;
 // (Wayland, offscreen) or before the application object exists.
 xcb_connection_t *X11Connection();
 
+// The X server's number for an atom's name; 0 (none) when the server gives none, or,
+// with onlyIfExists, when nobody has made the atom yet.
+quint32 X11Atom(xcb_connection_t *connection, const QByteArray &name, bool onlyIfExists = false);
+
 // Sends what the program asked of the X server so far on its way now, before the caller
 // blocks; nothing elsewhere.
 void FlushX11Requests();

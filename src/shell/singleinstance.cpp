@@ -219,7 +219,8 @@ private:
                 }
                 if (byte == '\n') {
                     // A later request's token replaces an earlier one's: it is the newer.
-                    if (std::optional<QByteArray> token = ComeForwardToken(m_line); token && (!asked || !token->isEmpty()))
+                    if (std::optional<QByteArray> token = ComeForwardToken(m_line);
+                        token && (!asked || !token->isEmpty()))
                         asked = std::move(token);
                     m_line.clear();
                 } else {

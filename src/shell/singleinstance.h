@@ -19,11 +19,12 @@ class QSocketNotifier;
 // socket go when the object is destroyed, on every path out of the program.
 //
 // What goes over the socket: a later start connects, sends the one line "raise\n", or
-// "raise <token>\n" with the activation token its launcher gave it, and hangs up. The first instance reads each connection as its bytes arrive and answers
-// nobody. Whatever else a peer sends is no request; a line longer than a request
-// could be, or more bytes than a later start has to say, cuts the peer off, and so
-// does a peer that has not hung up within a few seconds. The socket file lies in the
-// instance's folder and only this user may connect to it.
+// "raise <token>\n" with the activation token its launcher gave it, and hangs up. The
+// first instance reads each connection as its bytes arrive and answers nobody.
+// Whatever else a peer sends is no request; a line longer than a request could be, or
+// more bytes than a later start has to say, cuts the peer off, and so does a peer that
+// has not hung up within a few seconds. The socket file lies in the instance's folder
+// and only this user may connect to it.
 class SingleInstance : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "services/sound.h"
 #include "core/toneimage.h"
 #include "playedtone.h"
+#include "services/sound.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "services/sound.h"
 #include "core/toneimage.h"
+#include "services/sound.h"
 
 #include <QElapsedTimer>
 #include <QFile>

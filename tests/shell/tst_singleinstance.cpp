@@ -1,6 +1,6 @@
+#include "core/activationtoken.h"
 #include "shell/filedescriptor.h"
 #include "shell/singleinstance.h"
-#include "core/activationtoken.h"
 #include "shell/startup.h"
 
 #include "services/waits.h"
@@ -376,8 +376,7 @@ private slots:
         QTest::newRow("an empty token") << QByteArrayList { "raise \n" } << false << QByteArray();
         QTest::newRow("a control byte in the token") << QByteArrayList { "raise a\x1b\n" } << false << QByteArray();
         QTest::newRow("the request without its line break") << QByteArrayList { "raise" } << false << QByteArray();
-        QTest::newRow("binary bytes") << QByteArrayList { QByteArray("\0\xff\x01raise\n", 9) } << false
-                                      << QByteArray();
+        QTest::newRow("binary bytes") << QByteArrayList { QByteArray("\0\xff\x01raise\n", 9) } << false << QByteArray();
         QTest::newRow("an overlong line, then the request")
             << QByteArrayList { QByteArray(300, 'x') + "\nraise\n" } << false << QByteArray();
     }
@@ -413,7 +412,8 @@ private slots:
         QTest::addColumn<QByteArray>("given");
         QTest::addColumn<QByteArray>("received");
         QTest::newRow("none") << QByteArray() << QByteArray();
-        QTest::newRow("a token") << QByteArray("gnome-shell/Quaxel/1-0_TIME77") << QByteArray("gnome-shell/Quaxel/1-0_TIME77");
+        QTest::newRow("a token") << QByteArray("gnome-shell/Quaxel/1-0_TIME77")
+                                 << QByteArray("gnome-shell/Quaxel/1-0_TIME77");
         QTest::newRow("one that breaks the line") << QByteArray("a\nraise b") << QByteArray();
     }
     void aLaterStartHandsOnItsToken()
