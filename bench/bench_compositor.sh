@@ -33,19 +33,9 @@ root=$(cd "$here/.." && pwd)
 command -v mutter >/dev/null || { echo "mutter is not installed: nothing measured"; exit 0; }
 
 if [[ -z "${FLOOR_PROGRAM:-}" ]]; then
-    candidates=()
-    [[ -n "${FLOOR_DIR:-}" ]] && candidates+=("$FLOOR_DIR")
-    candidates+=("$root/../shared/bench")
-    if common=$(git -C "$root" rev-parse --path-format=absolute --git-common-dir 2>/dev/null); then
-        candidates+=("$(dirname "$common")/../shared/bench")
-    fi
-    for dir in "${candidates[@]}"; do
-        if [[ -x "$dir/build-floor.sh" ]]; then
-            FLOOR_PROGRAM=$("$dir/build-floor.sh" | tail -n1)
-            break
-        fi
-    done
-    [[ -n "${FLOOR_PROGRAM:-}" ]] || { echo "No floor window found (looked in: ${candidates[*]})"; exit 1; }
+    source "$here/floor.sh"
+    find_floor "$root"
+    [[ -n "$FLOOR_PROGRAM" ]] || { echo "No floor window found (looked in: ${floor_places[*]})"; exit 1; }
 fi
 logo=$root/resources/logo/logo.gif
 

@@ -32,23 +32,10 @@ root=$(cd "$here/.." && pwd)
 
 # The floor is built once and handed to both sound settings.
 if [[ -z "${FLOOR_PROGRAM+set}" ]]; then
-    candidates=()
-    [[ -n "${FLOOR_DIR:-}" ]] && candidates+=("$FLOOR_DIR")
-    candidates+=("$root/../shared/bench")
-    # In a git worktree the project's root is the main checkout, which has ../shared beside it.
-    if common=$(git -C "$root" rev-parse --path-format=absolute --git-common-dir 2>/dev/null); then
-        candidates+=("$(dirname "$common")/../shared/bench")
-    fi
-    FLOOR_PROGRAM=""
-    for dir in "${candidates[@]}"; do
-        if [[ -x "$dir/build-floor.sh" ]]; then
-            # Built into its own cache folder, again only when floor.cpp changes.
-            FLOOR_PROGRAM=$("$dir/build-floor.sh" | tail -n1)
-            break
-        fi
-    done
+    source "$here/floor.sh"
+    find_floor "$root"
     if [[ -z "$FLOOR_PROGRAM" ]]; then
-        echo "No floor window found (looked for build-floor.sh in: ${candidates[*]})."
+        echo "No floor window found (looked for build-floor.sh in: ${floor_places[*]})."
         echo "Measuring the game alone, without the floor comparison."
     fi
     export FLOOR_PROGRAM
