@@ -84,12 +84,23 @@ Qt::WindowFlags BalloonFlags()
     return type | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 }
 
+// Every balloon, oldest first: inside an owner a balloon is no top-level widget, so
+// the top-level list does not find them all.
+QList<TBalloon *> &AllBalloons()
+{
+    static QList<TBalloon *> balloons;
+    return balloons;
+}
+
 } // namespace
 
-TBalloon::TBalloon(QWidget *owner)
-    : QWidget(nullptr, BalloonFlags())
+TBalloon::TBalloon(QWidget *owner, Seat seat)
+    : QWidget(
+        seat == Seat::InsideOwner ? owner : nullptr, seat == Seat::InsideOwner ? Qt::WindowFlags() : BalloonFlags())
     , m_owner(owner)
+    , m_seat(seat)
 {
+    AllBalloons().append(this);
     // Where a mask only decides where clicks land, the outline is painted on a
     // transparent window instead.
     if (!CurrentAbilities().windowShapes)
@@ -115,6 +126,11 @@ TBalloon::TBalloon(QWidget *owner)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QWidget::close);
 }
 
+TBalloon::~TBalloon()
+{
+    AllBalloons().removeOne(this);
+}
+
 void TBalloon::ShowAt(
     int x, int y, const QString &title, const QString &text, TBalloonType type, int duration, TBalloonPosition position)
 {
@@ -131,7 +147,8 @@ void TBalloon::ShowAt(
     const QScreen *screen = QGuiApplication::screenAt(QPoint(x, y));
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect area = screen && CurrentAbilities().ownPositions ? screen->availableGeometry() : QRect();
+    const bool onScreen = m_seat == Seat::OwnWindow && CurrentAbilities().ownPositions;
+    const QRect area = screen && onScreen ? screen->availableGeometry() : QRect();
     const bool titleBlank = TrimmedText(title).isEmpty();
     const BalloonPlacement placement
         = PlaceBalloon(QPoint(x, y), LabelSize(TitleLabel), LabelSize(TextLabel), titleBlank, position, area);
@@ -147,6 +164,21 @@ void TBalloon::ShowAt(
     setGeometry(QRect(placement.topLeft, layout.size));
     applyShape();
 
+    if (m_seat == Seat::InsideOwner) {
+        show();
+        raise();
+    } else {
+        showWindow();
+    }
+
+    if (duration > 0) {
+        m_closeTimer->setInterval(duration * 1000);
+        m_closeTimer->start();
+    }
+}
+
+void TBalloon::showWindow()
+{
     // The window class and the owner must be on the window before the window manager
     // sees it mapped.
     winId();
@@ -155,11 +187,6 @@ void TBalloon::ShowAt(
     hide();
     show();
     repaint();
-
-    if (duration > 0) {
-        m_closeTimer->setInterval(duration * 1000);
-        m_closeTimer->start();
-    }
 }
 
 void TBalloon::applyShape()
@@ -229,11 +256,8 @@ void TBalloon::closeEvent(QCloseEvent *event)
 
 QList<TBalloon *> OpenBalloons()
 {
-    QList<TBalloon *> balloons;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *balloon = qobject_cast<TBalloon *>(w); balloon && !balloon->isClosing())
-            balloons << balloon;
-    }
+    QList<TBalloon *> balloons = AllBalloons();
+    balloons.removeIf([](const TBalloon *balloon) { return balloon->isClosing(); });
     return balloons;
 }
 
@@ -260,13 +284,14 @@ TBalloonControl::TBalloonControl(QObject *parent)
     : QObject(parent)
 { }
 
-void TBalloonControl::ShowBalloon()
+TBalloon *TBalloonControl::ShowBalloon()
 {
     QString joined;
     for (const QString &line : Text)
         joined += line + QStringLiteral("\r\n");
-    auto *balloon = new TBalloon(Owner);
+    auto *balloon = new TBalloon(Owner, InsideOwner && Owner ? TBalloon::Seat::InsideOwner : TBalloon::Seat::OwnWindow);
     balloon->ShowAt(PixelCoordinateX, PixelCoordinateY, Title, TrimmedText(joined), BalloonType, Duration, Position);
+    return balloon;
 }
 
 int TBalloonControl::CloseAllBalloons()

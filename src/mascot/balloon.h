@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
+
 class QLabel;
 class QTimer;
 
@@ -23,21 +25,30 @@ class QTimer;
 //
 // It belongs to its owner's window. Where the program cannot place its windows (Wayland)
 // it is a popup of that window, put where ShowAt asks relative to it; where windows
-// cannot be shaped, it is translucent outside its outline.
+// cannot be shaped, it is translucent outside its outline. Inside its owner, it is no
+// window at all but a part of the owner's, placed in the owner's coordinates: the owner
+// then makes room for it and keeps it clear of what else it shows.
 class TBalloon : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TBalloon(QWidget *owner = nullptr);
+    enum class Seat : std::uint8_t { OwnWindow, InsideOwner };
+
+    explicit TBalloon(QWidget *owner = nullptr, Seat seat = Seat::OwnWindow);
+    ~TBalloon() override;
     Q_DISABLE_COPY(TBalloon)
 
-    // x, y: the arrow tip on the screen; duration in seconds, 0 = until clicked or closed.
+    // x, y: the arrow tip on the screen (inside its owner: in the owner's coordinates);
+    // duration in seconds, 0 = until clicked or closed.
     void ShowAt(int x, int y, const QString &title, const QString &text, TBalloonType type, int duration,
         TBalloonPosition position);
 
     // Whether the balloon was told to close (it is deleted once the event loop runs).
     bool isClosing() const { return m_closing; }
+
+    // The outline, in the balloon's own pixels.
+    QRegion shape() const { return m_shape; }
 
     QLabel *TitleLabel = nullptr;
     QLabel *TextLabel = nullptr;
@@ -54,8 +65,10 @@ protected:
 
 private:
     void applyShape();
+    void showWindow();
 
     QPointer<QWidget> m_owner;
+    Seat m_seat = Seat::OwnWindow;
     QTimer *m_closeTimer = nullptr;
     TBalloonPosition m_position = blnArrowTopLeft;
     QRegion m_shape;
@@ -71,7 +84,7 @@ QPixmap BalloonIcon(TBalloonType type);
 // it, keys, clicks and sockets not.
 int CloseAllBalloons();
 
-// The balloons on the screen that are not closing, in the order of the top-level windows.
+// The balloons on the screen that are not closing, oldest first.
 QList<TBalloon *> OpenBalloons();
 
 // The settings of a balloon and the operations that show one. Keeps no reference to
@@ -91,8 +104,11 @@ public:
     TBalloonPosition Position = blnArrowTopLeft;
     TBalloonType BalloonType = blnInfo;
     QPointer<QWidget> Owner; // the window the balloons speak for; may be null
+    // The balloons are drawn inside the owner's window, the coordinates then the owner's.
+    bool InsideOwner = false;
 
-    // Opens a new balloon for the current settings and returns at once.
-    void ShowBalloon();
+    // Opens a new balloon for the current settings and returns it at once. It lives
+    // by itself from then on (see TBalloon): hold it only through a QPointer.
+    TBalloon *ShowBalloon();
     int CloseAllBalloons();
 };

@@ -1,5 +1,6 @@
 #include "vogel.h"
 
+#include "components/formcontrols.h"
 #include "dialogs/dialogcalls.h"
 #include "mascot/augen.h"
 #include "mascot/balloon.h"
@@ -7,7 +8,6 @@
 #include "services/platformabilities.h"
 #include "services/sound.h"
 #include "services/waits.h"
-#include "components/formcontrols.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,6 +100,7 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     bh_1->PixelCoordinateX = 0;
     bh_1->PixelCoordinateY = 0;
     bh_1->BalloonType = blnInfo;
+    m_speaksInOwnWindow = !CurrentAbilities().ownPositions;
 
     const QRect screen = screenGeometry();
     move(screen.left() + screen.width() / 2, screen.top() + screen.height() / 2);
@@ -109,6 +110,10 @@ TForm_Vogel::~TForm_Vogel()
 {
     // A balloon belongs to no window; without this it would stay on the screen.
     CloseAllBalloons();
+    // One inside the window that was already closing goes with the window, when this
+    // object is no bird any more.
+    for (TBalloon *balloon : findChildren<TBalloon *>(Qt::FindDirectChildrenOnly))
+        disconnect(balloon, nullptr, this, nullptr);
 }
 
 void TForm_Vogel::setScreenSource(ScreenSource source)
@@ -129,16 +134,22 @@ QRect TForm_Vogel::screenGeometry() const
 void TForm_Vogel::resizeEvent(QResizeEvent *event)
 {
     if (Vogel) {
-        m_frameShapes = BirdShapes(BirdPicturePath, Vogel->size());
-        applyShape(Vogel->animation() ? Vogel->animation()->currentFrameNumber() : 0);
+        if (m_frameShapes.isEmpty())
+            m_frameShapes = BirdShapes(BirdPicturePath, Vogel->size());
+        applyShape();
     }
     QWidget::resizeEvent(event);
+}
+
+void TForm_Vogel::setSpeaksInOwnWindow(bool inside)
+{
+    m_speaksInOwnWindow = inside;
 }
 
 void TForm_Vogel::startAnimation()
 {
     Vogel->setAnimation(BirdPicturePath);
-    connect(Vogel->animation(), &QMovie::frameChanged, this, &TForm_Vogel::applyShape);
+    connect(Vogel->animation(), &QMovie::frameChanged, this, qOverload<int>(&TForm_Vogel::applyShape));
     applyShape(0);
 }
 
@@ -155,8 +166,27 @@ void TForm_Vogel::applyShape(int frame)
     if (m_frameShapes.isEmpty())
         return;
     m_shape = m_frameShapes.value(frame, m_frameShapes.constFirst()).translated(Vogel->pos());
+    // A balloon inside the window takes clicks (they close it) like the bird.
+    if (m_innerBalloon)
+        m_shape += m_innerBalloon->shape().translated(m_innerBalloon->pos());
     if (QWindow *handle = windowHandle())
         handle->setMask(m_shape);
+}
+
+void TForm_Vogel::applyShape()
+{
+    applyShape(Vogel->animation() ? Vogel->animation()->currentFrameNumber() : 0);
+}
+
+void TForm_Vogel::fitToContents()
+{
+    QRect contents = Vogel->geometry();
+    if (m_innerBalloon)
+        contents |= m_innerBalloon->geometry();
+    // The bird stands at the window's top left, so a window that grows or shrinks at
+    // its right and bottom edges keeps the bird in place.
+    setFixedSize(contents.size());
+    applyShape();
 }
 
 void TForm_Vogel::showEvent(QShowEvent *event)
@@ -200,6 +230,44 @@ void TForm_Vogel::SayText(const QString &text, bool withSound)
     }
     bh_1->CloseAllBalloons();
     bh_1->Title = text.startsWith(QLatin1String("Tipp")) ? QStringLiteral("Info") : QString();
+    if (bh_1->Text.isEmpty())
+        bh_1->Text.append(text);
+    else
+        bh_1->Text[0] = text;
+    if (m_speaksInOwnWindow)
+        sayInOwnWindow();
+    else
+        sayInBalloonWindow();
+    RefreshBird();
+    if (withSound)
+        PlayGreeting();
+}
+
+void TForm_Vogel::sayInOwnWindow()
+{
+    // Beside the head, a few pixels clear of the bird's box, its top level with the
+    // window's: the arrow on its top edge points up beside the head.
+    constexpr int Gap = 4;
+    bh_1->InsideOwner = true;
+    bh_1->Position = blnArrowBottomRight;
+    const QPoint offset = LayOutBalloon(QSize(), QSize(), true, bh_1->Position).offset;
+    bh_1->PixelCoordinateX = Vogel->geometry().right() + 1 + Gap - offset.x();
+    bh_1->PixelCoordinateY = Vogel->y() - offset.y();
+    TBalloon *balloon = bh_1->ShowBalloon();
+    m_innerBalloon = balloon;
+    // Once it has gone (clicked, replaced, timed out), the window shrinks back to the
+    // bird. A widget says it is destroyed before its guards let go of it.
+    connect(balloon, &QObject::destroyed, this, [this, balloon] {
+        if (m_innerBalloon == balloon)
+            m_innerBalloon = nullptr;
+        fitToContents();
+    });
+    fitToContents();
+}
+
+void TForm_Vogel::sayInBalloonWindow()
+{
+    bh_1->InsideOwner = false;
     bh_1->PixelCoordinateY = y();
     // The balloon opens above the bird towards the wider side of the screen, its arrow
     // tip on the bird's top edge just beside the middle.
@@ -212,14 +280,7 @@ void TForm_Vogel::SayText(const QString &text, bool withSound)
         bh_1->Position = blnArrowTopLeft;
         bh_1->PixelCoordinateX = x() + Vogel->width() / 2 - 10;
     }
-    if (bh_1->Text.isEmpty())
-        bh_1->Text.append(text);
-    else
-        bh_1->Text[0] = text;
     bh_1->ShowBalloon();
-    RefreshBird();
-    if (withSound)
-        PlayGreeting();
 }
 
 void TForm_Vogel::RefreshBird()

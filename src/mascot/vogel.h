@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 
 class TAugen;
+class TBalloon;
 class TBalloonControl;
 class TPicture;
 
@@ -26,6 +28,12 @@ QList<QRegion> BirdShapes(const QString &fileName, QSize controlSize);
 // shapes only take clicks, it is transparent around the bird), so that the desktop
 // shows, and mouse clicks pass, everywhere around it. Its eyes follow the
 // pointer; it speaks through a speech balloon that points at its head.
+//
+// Where the compositor places the windows (Wayland), the program learns neither where
+// the bird went nor where the compositor moved a balloon of its own, and one may end
+// up over the other: there the bird speaks inside its own window instead, the window
+// growing to the right and down to hold the balloon beside the bird's head, so that
+// the bird itself stays where it stands.
 //
 // Protocol: create it (it is not shown yet; its top-left corner sits at the centre of
 // the screen), Show it (the first showing centres it on the screen, or over the main
@@ -65,6 +73,11 @@ public:
     // Makes the bird grin twice, as if speaking, and brings it to the front.
     void RefreshBird();
 
+    // Whether the balloon is drawn inside the bird's window; by default where the
+    // program cannot place its windows. Takes effect with the next text.
+    void setSpeaksInOwnWindow(bool inside);
+    bool speaksInOwnWindow() const { return m_speaksInOwnWindow; }
+
     // Plays the greeting when the system has a sound output.
     void PlayGreeting();
 
@@ -92,6 +105,11 @@ private:
     // its first frame, and the window's shape follows its frames.
     void startAnimation();
     void applyShape(int frame);
+    void applyShape();
+    // Fits the window to the bird and the balloon inside it, if there is one.
+    void fitToContents();
+    void sayInOwnWindow();
+    void sayInBalloonWindow();
     QRect screenGeometry() const;
     // The first showing puts the bird over the main window or in the middle of the screen.
     void centreOnFirstShow();
@@ -99,5 +117,7 @@ private:
     QList<QRegion> m_frameShapes; // in the picture control's pixels
     QRegion m_shape; // of the frame on the screen, in the window's pixels
     ScreenSource m_screenSource;
+    QPointer<TBalloon> m_innerBalloon;
+    bool m_speaksInOwnWindow = false;
     bool m_shownBefore = false;
 };

@@ -150,9 +150,10 @@ done
 first_seen=-
 ((lo < ${#film[@]})) && first_seen=${film[lo]}
 
-# The greeting: the bird with its balloon, the balloon above the bird, neither over the
-# other. The balloon is its largest patch of its colour; the bird is what is left
-# beside the desktop once the balloon's box (and its frame) is taken away. The last
+# The greeting: the bird with its balloon, the balloon above the bird (beside its head
+# where the compositor places the windows), neither over the other. The balloon is its
+# largest patch of its colour; the bird is what is left beside the desktop once the
+# balloon's box (and its frame) is taken away. The last
 # frame of the greeting before the main window is the one looked at: the bird has
 # opened its balloon by then.
 balloon_colour="#3A6EA5"
@@ -183,18 +184,12 @@ else
         ((vw >= 25 && vh >= 40)) || problem "only ${vw}x$vh of the bird shows"
         apart=1
         ((vx >= bx + bw || vx + vw <= bx || vy >= by + bh || vy + vh <= by)) || apart=0
-        if [[ $desktop == mutter && $mode == wayland ]]; then
-            # A known fault, not yet mended: mutter puts the bird at the top left and
-            # slides the balloon, a popup of the bird, down over it; Qt 6.4 does not say
-            # where the popup went. Reported as expected; should it ever stand apart, the
-            # expectation goes.
-            if ((apart)); then
-                problem "the bird ($bird) and the balloon stand apart on native mutter: take the expectation out"
-            else
-                echo "XFAIL: the bird ($bird) and the balloon (${bw}x$bh+$bx+$by) overlap on native mutter"
-            fi
+        ((apart)) || problem "the bird ($bird) and the balloon (${bw}x$bh+$bx+$by) overlap"
+        if [[ $mode == wayland ]]; then
+            # The compositor places the bird: it speaks inside its own window, the
+            # balloon to the right of its head.
+            ((bx >= vx + vw && by <= vy + 10)) || problem "the balloon (${bw}x$bh+$bx+$by) is not beside the bird's head ($bird)"
         else
-            ((apart)) || problem "the bird ($bird) and the balloon (${bw}x$bh+$bx+$by) overlap"
             ((vy >= by + bh - 4)) || problem "the balloon (${bw}x$bh+$bx+$by) is not above the bird ($bird)"
         fi
     fi
@@ -302,5 +297,7 @@ second_log=$e2e_tmp/second.log
 [[ $mode == wayland ]] && second_log=$e2e_tmp/launcher-err.log
 lines=$(wc -l <"$second_log")
 ((lines <= 2)) || { cat "$second_log"; problem "$lines lines of error output from the second start"; }
+# QUAXEL_E2E_KEEP=folder keeps the screenshots of a passing run too.
+[[ -n "${QUAXEL_E2E_KEEP:-}" ]] && { mkdir -p "$QUAXEL_E2E_KEEP"; cp "$e2e_tmp"/*.png "$QUAXEL_E2E_KEEP"/; }
 ((${#problems[@]} == 0)) || fail "${problems[@]/%/;}"
 echo "PASS"

@@ -1,13 +1,13 @@
 #include "modaldriver.h"
 #include "playedtone.h"
 
-#include "dialogs/messagewindow.h"
+#include "components/formcontrols.h"
 #include "components/statictext.h"
+#include "dialogs/messagewindow.h"
 #include "mascot/augen.h"
 #include "mascot/balloon.h"
 #include "mascot/vogel.h"
 #include "services/sound.h"
-#include "components/formcontrols.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -362,6 +362,75 @@ private slots:
         const QList<TBalloon *> balloons = openBalloons();
         QCOMPARE(balloons.size(), 1);
         QCOMPARE(balloons[0]->windowHandle()->transientParent(), m_bird->windowHandle());
+    }
+
+    // Where the compositor places the windows, the balloon is drawn inside the bird's
+    // window, beside the bird: nowhere the compositor puts that window can one cover
+    // the other, and the bird does not move when the window grows or shrinks.
+    void speakingInsideItsOwnWindow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("greeting") << QStringLiteral("Hallo");
+        QTest::newRow("several lines, taller than the bird")
+            << QStringLiteral("Linux 6.1\r\nQt 6.4\r\nPipeWire\r\nmutter\r\nBitte warten!");
+        QTest::newRow("hint with a title") << QStringLiteral("Tipp: Hallo");
+    }
+
+    void speakingInsideItsOwnWindow()
+    {
+        QFETCH(QString, text);
+        showBird(100, 100);
+        m_bird->setSpeaksInOwnWindow(true);
+        m_bird->SayText(text, false);
+        const QList<TBalloon *> balloons = openBalloons();
+        QCOMPARE(balloons.size(), 1);
+        TBalloon *balloon = balloons[0];
+        QVERIFY(!balloon->isWindow());
+        QCOMPARE(balloon->window(), m_bird.get());
+        QVERIFY(balloon->TextLabel->text().startsWith(text.left(5)));
+
+        const QRect bird = m_bird->Vogel->geometry();
+        QCOMPARE(bird, QRect(0, 0, 55, 85));
+        QCOMPARE(m_bird->pos(), QPoint(100, 100));
+        QVERIFY(!balloon->geometry().intersects(bird));
+        QVERIFY(m_bird->rect().contains(balloon->geometry()));
+        QCOMPARE(m_bird->rect(), bird | balloon->geometry());
+        // Its arrow points up beside the head.
+        QVERIFY(balloon->geometry().top() < 10);
+
+        // The balloon takes clicks like the bird; the gap between them does not.
+        const QRegion mask = m_bird->windowHandle()->mask();
+        QVERIFY(mask.contains(balloon->geometry().center()));
+        QVERIFY(mask.contains(QPoint(27, 55)));
+        QVERIFY(!mask.contains(QPoint(bird.right() + 2, balloon->geometry().center().y())));
+
+        // Clicked away, the window is the bird's again.
+        QTest::mouseClick(balloon, Qt::LeftButton, {}, balloon->rect().center());
+        QTRY_VERIFY(openBalloons().isEmpty());
+        QTRY_COMPARE(m_bird->size(), QSize(55, 85));
+        QCOMPARE(m_bird->windowHandle()->mask().boundingRect(), m_bird->windowHandle()->mask().boundingRect() & bird);
+        QCOMPARE(m_bird->pos(), QPoint(100, 100));
+    }
+
+    // A new text replaces the balloon inside the window, and a bird that goes while its
+    // clicked balloon has not yet been deleted takes it along.
+    void balloonInsideTheWindowIsReplacedAndGoesWithTheBird()
+    {
+        showBird(100, 100);
+        m_bird->setSpeaksInOwnWindow(true);
+        m_bird->SayText(QStringLiteral("Linux 6.1\r\nQt 6.4\r\nPipeWire\r\nmutter\r\nBitte warten!"), false);
+        const QSize tall = m_bird->size();
+        QVERIFY(tall.height() > 85);
+        m_bird->SayText(QStringLiteral("Hallo"), false);
+        QCOMPARE(openBalloons().size(), 1);
+        QVERIFY(m_bird->height() < tall.height());
+        QCOMPARE(m_bird->rect(), m_bird->Vogel->geometry() | openBalloons().constFirst()->geometry());
+
+        QPointer<TBalloon> clicked(openBalloons().constFirst());
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        QVERIFY(clicked); // closing, not yet deleted
+        m_bird.reset();
+        QVERIFY(!clicked);
     }
 
     void destroyingTheBirdTakesItsBalloonAway()
