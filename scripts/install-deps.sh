@@ -11,11 +11,12 @@ build=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-privat
        dpkg-dev file)
 run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates libasound2-plugins qt6-translations-l10n)
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the readers' fuzz targets.
+# clang-format holds the sources to the project's format.
 # weston, xwayland and qt6-wayland run the program natively on a Wayland compositor.
 # mutter and KWin are the compositors of Debian's GNOME and Plasma desktops: the desktop tests
 # run the program nested inside them, through XWayland and natively.
 test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio-utils alsa-utils util-linux
-      openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev
+      openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format
       weston xwayland qt6-wayland mutter kwin-wayland)
 
 installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]; }
