@@ -1,34 +1,20 @@
-#include "dialogs/entrydialog.h"
 #include "components/fonts.h"
 #include "components/statictext.h"
 #include "components/formcontrols.h"
 
+#include "inkcolumns.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QLineEdit>
 #include <QTest>
 
 namespace {
 
-// Columns of the image that hold at least one pixel of the given colour.
-int inkedColumns(const QImage &image, QRgb ink)
-{
-    int columns = 0;
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (image.pixel(x, y) == ink) {
-                ++columns;
-                break;
-            }
-        }
-    }
-    return columns;
-}
-
-// Every control that shows text in the bitmap face, drawing one text in one font; the
-// ink colour of each is returned with the picture.
-enum class Control { StaticText, FormLabel, NameField, NameFieldCaretAtStart };
+// The controls of this layer that show text in the bitmap face, drawing one text in one
+// font; the ink colour of each is returned with the picture. (The name field, a control
+// of the dialogs, has tests of its own there.)
+enum class Control { StaticText, FormLabel };
 
 QImage rendered(Control control, const QFont &font, const QString &text, QRgb *ink)
 {
@@ -58,36 +44,8 @@ QImage rendered(Control control, const QFont &font, const QString &text, QRgb *i
         *ink = qRgb(0, 0, 0);
         return background.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-    case Control::NameField:
-    case Control::NameFieldCaretAtStart: {
-        TEingabeForm dialog;
-        dialog.edt_name->setFont(font);
-        dialog.edt_name->setText(text);
-        if (control == Control::NameFieldCaretAtStart)
-            dialog.edt_name->setCursorPosition(0);
-        *ink = qRgb(0, 0, 0x80);
-        return dialog.edt_name->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     }
     return {};
-}
-
-// The first and last columns holding ink, or (-1, -1) without any.
-std::pair<int, int> inkSpan(const QImage &image, QRgb ink)
-{
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (image.pixel(x, y) == ink) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-        }
-    }
-    return { first, last };
 }
 
 } // namespace
@@ -154,7 +112,6 @@ private slots:
         QTest::newRow("message text") << Control::StaticText << 13;
         QTest::newRow("heading of the main window") << Control::FormLabel << 11;
         QTest::newRow("game-over notice") << Control::FormLabel << 13;
-        QTest::newRow("name field") << Control::NameField << 13;
     }
     void simulatedBoldDrawsStrokesOnePixelWider()
     {
@@ -174,8 +131,6 @@ private slots:
         QTest::addColumn<Control>("control");
         QTest::newRow("message text") << Control::StaticText;
         QTest::newRow("main window label") << Control::FormLabel;
-        QTest::newRow("name field, caret at the end") << Control::NameField;
-        QTest::newRow("name field, caret at the start") << Control::NameFieldCaretAtStart;
     }
     void boldTextOfEveryControlIsWiderByOnePixelPerCharacter()
     {

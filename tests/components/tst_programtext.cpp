@@ -1,35 +1,10 @@
-#include "dialogs/entrydialog.h"
 #include "components/fonts.h"
 #include "components/programtext.h"
 
 #include "modaldriver.h"
 
-#include <QFontMetrics>
 #include <QImage>
-#include <QLineEdit>
 #include <QTest>
-
-namespace {
-
-// The columns of the picture in which the ink runs unbroken over the given height: only
-// the caret does, the letters of the face are shorter than its line.
-QList<int> fullHeightColumns(const QImage &image, QRgb ink, int height)
-{
-    QList<int> columns;
-    for (int x = 0; x < image.width(); ++x) {
-        int run = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            run = image.pixel(x, y) == ink ? run + 1 : 0;
-            if (run == height) {
-                columns.append(x);
-                break;
-            }
-        }
-    }
-    return columns;
-}
-
-} // namespace
 
 class TestProgramText : public QObject
 {
@@ -74,36 +49,6 @@ private slots:
             for (int x = 0; x < enlarged.width(); ++x)
                 QCOMPARE(enlarged.pixel(x, y), stroke.pixel(x / whole, y / whole));
         }
-    }
-
-    void nameFieldShowsItsCaretWhereTypingGoes()
-    {
-        // The line edit's own caret is as transparent as its text, so the field draws one:
-        // after the typed text, and at its start after Home.
-        const QRgb navy = qRgb(0, 0, 0x80);
-        const QString typed = QStringLiteral("ANNA");
-        int atEnd = -1;
-        int atStart = -1;
-        int lineHeight = 0;
-        WhenModalShown<TEingabeForm>([&](TEingabeForm *dialog) {
-            QLineEdit *field = dialog->edt_name;
-            QTRY_VERIFY(field->hasFocus());
-            lineHeight = QFontMetrics(field->font()).height();
-            QTest::keyClicks(field, typed);
-            const QList<int> end = fullHeightColumns(field->grab().toImage(), navy, lineHeight);
-            QTest::keyClick(field, Qt::Key_Home);
-            const QList<int> start = fullHeightColumns(field->grab().toImage(), navy, lineHeight);
-            QTest::keyClick(field, Qt::Key_Escape);
-            QCOMPARE(end.size(), 1);
-            QCOMPARE(start.size(), 1);
-            atEnd = end.first();
-            atStart = start.first();
-        });
-        TEingabeForm dialog;
-        dialog.setMode(QStringLiteral("PUNKTE"));
-        dialog.exec();
-        QVERIFY(atEnd >= 0);
-        QCOMPARE(atEnd - atStart, QFontMetrics(dialog.edt_name->font()).horizontalAdvance(typed));
     }
 };
 
