@@ -27,6 +27,8 @@ command -v "$compositor" >/dev/null || { echo "SKIP: $compositor is not installe
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb-session.sh"
 source "$here/screenshots.sh"
+# The program's windows are the nested compositor's, not the X display's that xdotool drives.
+e2e_windows_seen=0
 invisible_pointer
 # import takes well over a second for a screenshot of mutter's window (it walks the
 # windows and their visuals); xwd reads the screen at once.

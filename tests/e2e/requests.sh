@@ -56,14 +56,18 @@ if [[ $desktop == 1 ]]; then
 fi
 
 # The help window (F1) and the question (F10) are modal: a later start keeps them.
+# The window in front, the message, keeps the keyboard.
 for key in F1 F10; do
     xdotool key "$key"
-    sleep 1
+    message=$(wait_for_window --name "$message_title") || fail "no window after $key"
+    wait_for_focus "$message" || fail "the window of $key did not get the keyboard"
     shot "open-$key" >/dev/null
     later_start "with $key open"
     one_main_window "after a later start with $key open"
+    mapped "$message" || fail "the window of $key went away after a later start"
+    wait_for_focus "$message" || fail "the window of $key lost the keyboard to a later start"
     xdotool key Escape
-    sleep 1.5
+    wait_until_gone "$message" || fail "Escape did not close the window of $key"
     alive "after closing the window of $key"
 done
 
@@ -82,10 +86,20 @@ sleep 0.3
 xdotool mousemove $((MX + s * (1 + 23))) $((MY + s * (1 + 55)))
 sleep 0.6
 xdotool key F10
-sleep 1
+question=$(wait_for_window --name "$message_title") || fail "no question after F10"
+wait_for_focus "$question" || fail "the question did not get the keyboard"
+# A hint that was already up before the question may still be there; a new one must not come.
+balloons_before=$(visible --class TBalloon | sort)
 xdotool key Return
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-[[ -z "$(visible --class TBalloon)" ]] || { shot balloon-left >/dev/null; }
+new_balloon=""
+for _ in $(seq 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    for balloon in $(visible --class TBalloon); do
+        grep -qx "$balloon" <<<"$balloons_before" || new_balloon=$balloon
+    done
+    sleep 0.1
+done
+[[ -z "$new_balloon" ]] || { shot balloon >/dev/null; fail "a hint balloon opened after F10 and Enter"; }
 kill -0 "$app_pid" 2>/dev/null && { shot lingering >/dev/null; fail "the program still runs 5 s after F10 and Enter"; }
 code=0
 wait "$app_pid" || code=$?

@@ -14,6 +14,8 @@ shots=$2
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
 source "$(dirname "$0")/xvfb-session.sh"
 source "$(dirname "$0")/screenshots.sh"
+# The program's windows are weston's, not the X display's that xdotool drives.
+e2e_windows_seen=0
 
 # A plain background, no panel, no animations and an invisible pointer (weston draws its
 # pointer into what it shows): whatever is not the background is a window of the

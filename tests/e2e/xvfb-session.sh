@@ -100,9 +100,54 @@ fail() {
 # Reads the colour of one screen pixel from a screenshot as #RRGGBB.
 # Ends the program as a player does, F10 and Enter on the question, and fails unless it
 # has ended with exit code 0 within 10 s.
+# Whether the program's windows are windows of the X display the test drives. Under a
+# nested compositor (natively on Wayland, or on its own Xwayland) they are not, and can
+# be seen only on screenshots.
+e2e_windows_seen=1
+
+# Waits (up to 10 s) until a window that the xdotool search finds is shown; prints its id.
+wait_for_window() {
+    local win
+    for _ in $(seq 100); do
+        win=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1)
+        [[ -n "$win" ]] && { echo "$win"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Waits (up to 10 s) until a window is no longer shown.
+wait_until_gone() {
+    for _ in $(seq 100); do
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Waits (up to 5 s) until a window has the keyboard.
+wait_for_focus() {
+    for _ in $(seq 50); do
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The message window's title, for the help and the question.
+message_title='^Informationen zu '
+
+# F10, and Return once the question "Spiel beenden?" has the keyboard: the program must
+# end with code 0 within 10 s.
 quit_with_f10() {
     xdotool key F10
-    sleep 1.5
+    if ((e2e_windows_seen)); then
+        local question
+        question=$(wait_for_window --name "$message_title") || fail "no question after F10"
+        wait_for_focus "$question" || fail "the question did not get the keyboard"
+    else
+        # Nothing to wait for but the screen, where the game may be moving: the time the
+        # question takes to open on a loaded machine.
+        sleep 1.5
+    fi
     shot question >/dev/null
     xdotool key Return
     for _ in $(seq 100); do

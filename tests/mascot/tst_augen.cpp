@@ -366,14 +366,15 @@ private slots:
 
         // Over three ticks with the pointer resting: read every tick, never repainted.
         const int readsBefore = bird.pointerReads;
-        QTest::qWait(350);
+        QTRY_VERIFY2(bird.pointerReads >= readsBefore + 3, "the pointer is polled");
         QCOMPARE(counter.paints, 0);
-        QVERIFY2(bird.pointerReads > readsBefore, "the pointer is polled");
 
         bird.pointer += QPoint(3, 2);
         QTRY_COMPARE(counter.paints, 1);
         QCOMPARE(*bird.eyes->LastPupils(), bird.expectedPupils());
-        QTest::qWait(250);
+        // Two more ticks: the pupils stay as painted.
+        const int readsAfterMove = bird.pointerReads;
+        QTRY_VERIFY(bird.pointerReads >= readsAfterMove + 2);
         QCOMPARE(counter.paints, 1);
     }
 

@@ -372,42 +372,23 @@ private slots:
         QVERIFY(active);
     }
 
-    // Closing the main window ends the program, whatever else is open or about to open:
-    // a balloon that stays until clicked, or a hint whose control the pointer enters
-    // while the window fades out.
-    void aClosedMainWindowEndsTheProgram_data()
+    // Closing the main window ends the program, and no hint opens while it fades out,
+    // even when the pointer enters a control that has one. (A balloon left open cannot
+    // hold the program: Qt lets no tool window keep it running.)
+    void aClosedMainWindowEndsTheProgramWithoutAHint()
     {
-        QTest::addColumn<bool>("balloonOpen");
-        QTest::addColumn<bool>("pointerEntersWhileClosing");
-        QTest::newRow("a balloon stays open") << true << false;
-        QTest::newRow("a hint opens while closing") << false << true;
-    }
-
-    void aClosedMainWindowEndsTheProgram()
-    {
-        QFETCH(bool, balloonOpen);
-        QFETCH(bool, pointerEntersWhileClosing);
         BalloonShowCounter balloons;
         ProgramStart::Setup setup = testSetup();
         setup.createMainWindow = [&] {
             auto window = std::make_unique<ClosingWindow>();
             ClosingWindow *w = window.get();
             new HintBalloonWatcher(w->logo, w);
-            w->whileClosing = [&balloons, w, pointerEntersWhileClosing] {
+            w->whileClosing = [&balloons, w] {
                 balloons.armed = true;
-                if (pointerEntersWhileClosing) {
-                    QEvent enter(QEvent::Enter);
-                    QCoreApplication::sendEvent(w->button, &enter);
-                }
+                QEvent enter(QEvent::Enter);
+                QCoreApplication::sendEvent(w->button, &enter);
             };
-            QTimer::singleShot(200, w, [w, balloonOpen] {
-                if (balloonOpen) {
-                    TBalloonControl control;
-                    control.Text = QStringList { QStringLiteral("Bis gleich") };
-                    control.ShowBalloon();
-                }
-                w->close();
-            });
+            QTimer::singleShot(200, w, [w] { w->close(); });
             return window;
         };
         ProgramStart start(setup);
@@ -425,12 +406,13 @@ private slots:
     }
 
     // A later start may come at any moment; it brings the window forward (or the message
-    // in front of it), or changes nothing, and never breaks the first instance.
+    // in front of it), or changes nothing, and never breaks the first instance. (Whether
+    // the message or the main window comes to the front shows only on a real desktop:
+    // the end-to-end test of later starts opens the help and the question for that.)
     void aLaterStartAtAnyMoment_data()
     {
         QTest::addColumn<QString>("moment");
         QTest::addColumn<bool>("minimised");
-        QTest::newRow("a message is open") << QStringLiteral("message") << false;
         QTest::newRow("a message is open, the window minimised") << QStringLiteral("message") << true;
         QTest::newRow("a wait runs, the window minimised") << QStringLiteral("wait") << true;
         QTest::newRow("the window closes") << QStringLiteral("closing") << false;
