@@ -3,6 +3,7 @@
 #include "components/fonts.h"
 #include "core/texttrim.h"
 #include "services/platformabilities.h"
+#include "services/waits.h"
 #include "services/x11windowclass.h"
 
 #include <QApplication>
@@ -270,7 +271,7 @@ int CloseAllBalloons()
         balloon->close();
         // Only what the window system and the balloon itself have posted: no key or
         // click of the player is handled inside this call.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        ProcessMessagesWithoutInput();
         // Its deletion was posted from this level of the event loop: run it now, so
         // that the balloon is gone when this returns.
         if (guard)

@@ -81,7 +81,7 @@ QPixmap BalloonIcon(TBalloonType type);
 
 // Closes every open balloon and returns how many it closed. Runs pending events, so
 // the closed balloons are gone when it returns: timers and posted events may run inside
-// it, keys, clicks and sockets not.
+// it, keys, clicks and sockets not (they are handled right after it).
 int CloseAllBalloons();
 
 // The balloons on the screen that are not closing, oldest first.
