@@ -239,13 +239,12 @@ void TBalloon::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         raise(); // back on top of the other top-most windows
-    // A balloon is not meant to be minimised: it comes straight back.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing) {
-        QTimer::singleShot(0, this, [this] {
-            showNormal();
-            raise();
-        });
-    }
+    // The window manager minimises a balloon together with the window it belongs to. It
+    // closes then: what it said is over, and bringing it back would bring back its owner
+    // with it, against the player's click on the owner's minimise button. (Inside its
+    // owner a balloon is no window and is never minimised itself.)
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing)
+        close();
 }
 
 void TBalloon::closeEvent(QCloseEvent *event)

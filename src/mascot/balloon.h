@@ -19,8 +19,9 @@ class QTimer;
 //
 // Protocol: create it without a parent, naming the window it speaks for, and call ShowAt
 // once. From then on it lives by itself: it closes and deletes itself when it is clicked
-// anywhere (also on its title, text or icon), when its duration runs out or when it is
-// closed. CloseAllBalloons finds every open balloon. It never takes the focus and has no
+// anywhere (also on its title, text or icon), when its duration runs out, when it is
+// closed, or when the window manager minimises it (with its owner's window).
+// CloseAllBalloons finds every open balloon. It never takes the focus and has no
 // task-bar entry; its X11 window class is "TBalloon".
 //
 // It belongs to its owner's window. Where the program cannot place its windows (Wayland)
