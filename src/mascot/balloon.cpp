@@ -3,6 +3,7 @@
 #include "components/fonts.h"
 #include "core/texttrim.h"
 #include "services/platformabilities.h"
+#include "services/waits.h"
 #include "services/x11windowclass.h"
 
 #include <QApplication>
@@ -238,13 +239,12 @@ void TBalloon::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         raise(); // back on top of the other top-most windows
-    // A balloon is not meant to be minimised: it comes straight back.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing) {
-        QTimer::singleShot(0, this, [this] {
-            showNormal();
-            raise();
-        });
-    }
+    // The window manager minimises a balloon together with the window it belongs to. It
+    // closes then: what it said is over, and bringing it back would bring back its owner
+    // with it, against the player's click on the owner's minimise button. (Inside its
+    // owner a balloon is no window and is never minimised itself.)
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing)
+        close();
 }
 
 void TBalloon::closeEvent(QCloseEvent *event)
@@ -270,7 +270,7 @@ int CloseAllBalloons()
         balloon->close();
         // Only what the window system and the balloon itself have posted: no key or
         // click of the player is handled inside this call.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        ProcessMessagesWithoutInput();
         // Its deletion was posted from this level of the event loop: run it now, so
         // that the balloon is gone when this returns.
         if (guard)

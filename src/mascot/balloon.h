@@ -19,8 +19,9 @@ class QTimer;
 //
 // Protocol: create it without a parent, naming the window it speaks for, and call ShowAt
 // once. From then on it lives by itself: it closes and deletes itself when it is clicked
-// anywhere (also on its title, text or icon), when its duration runs out or when it is
-// closed. CloseAllBalloons finds every open balloon. It never takes the focus and has no
+// anywhere (also on its title, text or icon), when its duration runs out, when it is
+// closed, or when the window manager minimises it (with its owner's window).
+// CloseAllBalloons finds every open balloon. It never takes the focus and has no
 // task-bar entry; its X11 window class is "TBalloon".
 //
 // It belongs to its owner's window. Where the program cannot place its windows (Wayland)
@@ -81,7 +82,7 @@ QPixmap BalloonIcon(TBalloonType type);
 
 // Closes every open balloon and returns how many it closed. Runs pending events, so
 // the closed balloons are gone when it returns: timers and posted events may run inside
-// it, keys, clicks and sockets not.
+// it, keys, clicks and sockets not (they are handled right after it).
 int CloseAllBalloons();
 
 // The balloons on the screen that are not closing, oldest first.

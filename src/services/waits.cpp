@@ -2,6 +2,7 @@
 
 #include "core/keystamps.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -77,6 +78,20 @@ private:
 
 QPointer<KeyboardQueue> s_queue;
 
+// After a round of messages that held back input or socket notifiers. The X11 platform
+// keeps the keys and clicks it read meanwhile in a queue of its own, which it looks at
+// again only when the event dispatcher wakes up, normally because the next message from
+// the server arrives: without a wake-up the held-back keys would lie there until the
+// player moves the mouse or a timer repaints something. Socket notifiers that are still
+// ready fire in the next round anyway; the wake-up costs that round nothing.
+void ReleaseHeldBack(QEventLoop::ProcessEventsFlags flags)
+{
+    if (!(flags & (QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers)))
+        return;
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
 KeyboardQueue *keyboardQueue()
 {
     if (!s_queue && QCoreApplication::instance()) {
@@ -103,11 +118,24 @@ bool WaitUntil(const std::function<bool()> &done, quint32 ms, QEventLoop::Proces
     QTimer wakeUp;
     wakeUp.setSingleShot(true);
     wakeUp.setTimerType(Qt::PreciseTimer);
+    bool handled = false;
     for (qint64 left = ms; !done() && left > 0; left = qint64(ms) - clock.elapsed()) {
         wakeUp.start(int(left));
         QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+        handled = true;
     }
+    // Once, at the end: woken after every round, the wait itself would never sleep.
+    if (handled)
+        ReleaseHeldBack(flags);
     return done();
+}
+
+void ProcessMessagesWithoutInput()
+{
+    const QEventLoop::ProcessEventsFlags flags
+        = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    QCoreApplication::processEvents(flags);
+    ReleaseHeldBack(flags);
 }
 
 void ProcessMessagesWhile(const std::function<bool()> &condition)

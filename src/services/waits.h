@@ -21,7 +21,8 @@
 //    event;
 //  - a wait that is only for the window system (an activation, a repaint) excludes user
 //    input and socket notifiers, so that nothing the user or another program does can
-//    run inside it; what it excludes stays queued and is handled afterwards;
+//    run inside it; what it excludes stays queued and is handled as soon as the wait is
+//    over, without waiting for another message to arrive;
 //  - the main window is never deleted inside a wait: a close that arrives while a loop
 //    runs lower in the call stack is carried out once it has unwound, and a carried-out
 //    close ends the program.
@@ -36,8 +37,13 @@ void WaitMs(quint32 ms);
 // Handles window messages like WaitMs until done() holds or the time is up, and returns
 // done() then. done() is asked before anything is handled and after every round of
 // messages. flags can exclude user input or socket notifiers (see the rule above).
-bool WaitUntil(const std::function<bool()> &done, quint32 ms,
-    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+bool WaitUntil(
+    const std::function<bool()> &done, quint32 ms, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+
+// Handles the messages that are waiting now, except keys, clicks and socket notifiers,
+// and returns without waiting for more. What it held back is handled by the next round
+// of the event loop, whatever that round's own messages.
+void ProcessMessagesWithoutInput();
 
 // Handles window messages, sleeping while none arrive, as long as condition() holds.
 void ProcessMessagesWhile(const std::function<bool()> &condition);

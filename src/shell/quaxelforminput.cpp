@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -58,8 +59,18 @@ bool TQuaxelForm::event(QEvent *e)
         // the program's own fit to the monitor maximises it.
         if (!m_fittedToMonitor && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             QMetaObject::invokeMethod(
+                this, [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); },
+                Qt::QueuedConnection);
+        }
+        // Back from minimised, however it came back: the keyboard is the game's again, so
+        // that W goes on and P pauses without a click into the window first.
+        if ((static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized) && !isMinimized()) {
+            QMetaObject::invokeMethod(
                 this,
-                [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); },
+                [this] {
+                    if (isVisible() && !isMinimized() && !isActiveWindow())
+                        activateWindow();
+                },
                 Qt::QueuedConnection);
         }
         break;

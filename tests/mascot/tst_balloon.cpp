@@ -411,11 +411,48 @@ private slots:
         QCOMPARE(CloseAllBalloons(), 0);
     }
 
-    void minimisedBalloonComesBack()
+    // The window manager minimises a balloon with the window it belongs to, when the
+    // player clicks that window's minimise button while its hint shows. The balloon
+    // closes and leaves its owner minimised: shown again, it would restore its owner
+    // with it. A balloon inside its owner is part of the owner's window: it is minimised
+    // and restored with it and stays open.
+    void balloonMinimisedWithItsOwnerClosesAndLeavesItMinimised_data()
     {
-        QPointer<TBalloon> b = showBalloon(QString(), QStringLiteral("Wieder da"));
-        b->showMinimized();
-        QTRY_VERIFY(b && !b->isMinimized() && b->isVisible());
+        QTest::addColumn<bool>("insideOwner");
+        QTest::newRow("own window") << false;
+        QTest::newRow("inside its owner") << true;
+    }
+
+    void balloonMinimisedWithItsOwnerClosesAndLeavesItMinimised()
+    {
+        QFETCH(bool, insideOwner);
+        QWidget owner;
+        owner.setGeometry(300, 300, 300, 200);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        TBalloonControl control;
+        control.Owner = &owner;
+        control.InsideOwner = insideOwner;
+        control.Text = { QStringLiteral("Anwendung minimieren") };
+        control.PixelCoordinateX = insideOwner ? 150 : 400;
+        control.PixelCoordinateY = insideOwner ? 20 : 298;
+        QPointer<TBalloon> b = control.ShowBalloon();
+        QVERIFY(b && b->isVisible());
+
+        owner.setWindowState(Qt::WindowMinimized);
+        if (!insideOwner)
+            b->setWindowState(Qt::WindowMinimized); // as the window manager does with it
+        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(owner.isMinimized());
+        if (!insideOwner) {
+            QVERIFY(!b);
+            return;
+        }
+        QVERIFY(b && !b->isClosing());
+        owner.setWindowState(Qt::WindowNoState);
+        QVERIFY(b->isVisible());
+        QCOMPARE(OpenBalloons(), QList<TBalloon *>({ b.data() }));
     }
 };
 

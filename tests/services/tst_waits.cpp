@@ -1,12 +1,15 @@
 #include "services/waits.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -44,6 +47,16 @@ QKeyEvent *key(QEvent::Type type, quint64 stamp)
     e->setTimestamp(stamp);
     return e;
 }
+
+// A window that counts the keys pressed in it.
+class KeyCounter : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override { ++presses; }
+};
 
 QMouseEvent *click(quint64 stamp)
 {
@@ -172,6 +185,50 @@ private slots:
         QCOMPARE(r.seen,
             (std::vector<S> {
                 { QEvent::KeyPress, wrap - 16 }, { QEvent::KeyPress, 2000 }, { QEvent::KeyPress, 2001 } }));
+    }
+
+    // Keys pressed during a wait for the window system are held back, and handled as soon
+    // as the wait is over: not only once the next message from the window system happens
+    // to arrive (a pointer move, a timer's repaint), which in a paused game may be never.
+    // Only a platform that keeps held-back input in a queue of its own shows this: the
+    // test runs on a private X server (tst_waits_x11), where nothing else happens.
+    void heldBackKeysAreHandledRightAfterTheWait_data()
+    {
+        QTest::addColumn<bool>("roundAfter");
+        QTest::newRow("wait") << false;
+        // A second round without input after the wait, as closing the balloons runs one.
+        QTest::newRow("wait, then a round without input") << true;
+    }
+
+    void heldBackKeysAreHandledRightAfterTheWait()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("only the X11 platform holds input back in a queue of its own");
+        QFETCH(bool, roundAfter);
+        KeyCounter window;
+        window.resize(120, 80);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::qWait(300); // the last messages of showing the window
+        QCOMPARE(window.presses, 0);
+
+        // Three keys, typed through the X server while the wait runs.
+        int typed = -1;
+        QTimer::singleShot(100, &window, [&typed] {
+            typed = QProcess::execute(QStringLiteral("xdotool"),
+                { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("a"),
+                    QStringLiteral("b"), QStringLiteral("c") });
+        });
+        WaitUntil([] { return false; }, 700, QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        QCOMPARE(typed, 0);
+        QCOMPARE(window.presses, 0);
+        if (roundAfter) {
+            ProcessMessagesWithoutInput();
+            QCOMPARE(window.presses, 0);
+        }
+        // From here on nothing arrives that could wake the program.
+        QTRY_COMPARE_WITH_TIMEOUT(window.presses, 3, 3000);
     }
 
     // Must stay last: after quit() every nested QEventLoop of this process returns at once.

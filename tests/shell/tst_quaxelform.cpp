@@ -1,13 +1,13 @@
-#include "modaldriver.h"
-#include "environmentvalue.h"
-#include "paintcounter.h"
 #include "components/formcontrols.h"
+#include "environmentvalue.h"
+#include "modaldriver.h"
+#include "paintcounter.h"
 #include "shell/keymap.h"
 #include "shell/quaxelform.h"
 
 #include "components/fonts.h"
-#include "dialogs/messagewindow.h"
 #include "components/statictext.h"
+#include "dialogs/messagewindow.h"
 #include "game/programinfo.h"
 #include "services/cursorguard.h"
 #include "services/highscorefile.h"
@@ -414,6 +414,23 @@ private slots:
         m_form->game().NeuClick();
         QVERIFY(pausedWhileMinimised);
         QVERIFY(!m_form->game().state().Paused);
+    }
+
+    // However the window comes back from minimised (the task bar, the window manager), it
+    // takes the keyboard, so that W and P act without a click into it first.
+    void aRestoredWindowHasTheKeyboard()
+    {
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form->setWindowState(Qt::WindowMinimized);
+        QWidget other; // where the keyboard went meanwhile
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+
+        m_form->setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY(m_form->isActiveWindow());
     }
 
     void theDownloadButtonPausesARunningGameFirst_data()
