@@ -334,6 +334,20 @@ void PlayTone(int frequency, int durationMs, quint8 volume)
     PlayImage(ToneImage::Build(frequency, durationMs, volume), ToneImage::SilenceLevel);
 }
 
+namespace {
+
+// After a device or mixer that could not be opened. ALSA keeps its configuration and
+// every plugin module it loaded for the attempt (with the sound server's client
+// libraries behind it, several megabytes) for as long as the program runs; without a
+// sound server nobody uses them. Releasing them drops only what no open handle holds:
+// the handles count their references.
+void ReleaseUnusedAlsaModules()
+{
+    snd_config_update_free_global();
+}
+
+} // namespace
+
 bool SoundDeviceAvailable()
 {
     silenceAlsa();
@@ -344,7 +358,10 @@ bool SoundDeviceAvailable()
         return true;
     }
     // A device held by another program (or by our own output) is there all the same.
-    return err == -EBUSY || err == -EAGAIN;
+    if (err == -EBUSY || err == -EAGAIN)
+        return true;
+    ReleaseUnusedAlsaModules();
+    return false;
 }
 
 namespace {
@@ -358,8 +375,11 @@ std::unique_ptr<snd_mixer_t, MixerCloser> openDefaultMixer()
         return nullptr;
     std::unique_ptr<snd_mixer_t, MixerCloser> mixer(raw);
     if (snd_mixer_attach(mixer.get(), "default") < 0 || snd_mixer_selem_register(mixer.get(), nullptr, nullptr) < 0
-        || snd_mixer_load(mixer.get()) < 0)
+        || snd_mixer_load(mixer.get()) < 0) {
+        mixer.reset();
+        ReleaseUnusedAlsaModules();
         return nullptr;
+    }
     return mixer;
 }
 
