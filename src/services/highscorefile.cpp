@@ -2,12 +2,14 @@
 
 #include "core/codepage.h"
 #include "core/texttrim.h"
+#include "services/queuedfilelock.h"
 #include "services/utility.h"
 #include "services/waits.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -18,12 +20,9 @@
 
 namespace {
 
-// A save holds the lock for a few milliseconds; a lock this old belongs to a program
-// that hangs or died on another machine sharing the folder.
+// A save holds the lock for a few milliseconds; a lock file this old belongs to a
+// program that hangs or died on another machine sharing the folder.
 constexpr int StaleLockMs = 10'000;
-// How long the player waits at most for another program's save; then this entry is lost
-// and the player is told.
-constexpr int LockWaitMs = 3'000;
 
 // Reads the list at path into list. True when a file lies there that is no list of
 // ours: unreadable, too large, NUL bytes in its text (save() never writes one, names
@@ -90,10 +89,19 @@ HighScoreFile::SaveResult HighScoreFile::save(int score, const QString &name) co
         return SaveResult::Failed;
 
     // Between reading the list and replacing the file no other program may save, or
-    // one of the two entries would be lost.
+    // one of the two entries would be lost. Programs of this version wait in line for
+    // the queue; older ones know only the lock file, which is therefore taken too, by
+    // whoever holds the queue: between programs of this version it is free at once.
+    // Where the queue cannot be had (a read-only folder, a file of another user), the
+    // lock file alone still keeps the saves apart.
+    QElapsedTimer waited;
+    waited.start();
+    QueuedFileLock queue(m_path + QStringLiteral(".warteschlange"));
+    if (queue.lock(LockWaitMs) == QueuedFileLock::Result::TimedOut)
+        return SaveResult::Failed;
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(StaleLockMs);
-    if (!lock.tryLock(LockWaitMs))
+    if (!lock.tryLock(int(qMax<qint64>(0, LockWaitMs - waited.elapsed()))))
         return SaveResult::Failed;
 
     HighScoreList current;

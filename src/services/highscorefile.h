@@ -13,11 +13,14 @@
 // entered a name.
 //
 // Several programs may share the file (a second start, two users of one writable
-// folder). save() therefore takes a lock file beside the list ("<list>.lock"), reads
+// folder). save() therefore waits in line for the list (services/queuedfilelock.h,
+// through "<list>.warteschlange", a file that stays beside the list), then takes the
+// lock file older versions use ("<list>.lock", removed again after the save), reads
 // the list afresh and puts the new entry where that list has a place for it, so that
-// entries saved by others meanwhile stay. Anything but Saved means the entry is not in
-// the file and the window tells the player; the load() that follows shows the file's
-// list as it is.
+// entries saved by others meanwhile stay. Programs saving at the same moment take
+// turns; one that holds the list longer than LockWaitMs costs the waiting entry.
+// Anything but Saved means the entry is not in the file and the window tells the
+// player; the load() that follows shows the file's list as it is.
 //
 // A file in the list's place that is no readable list (too large, foreign bytes) shows
 // as an empty list, but a save does not overwrite it: it is first renamed beside the
@@ -35,6 +38,10 @@ public:
         // replaced (full disk, no permission).
         Failed,
     };
+
+    // How long a save waits at most for other programs' saves before this entry is
+    // lost and the player is told. The window paints on meanwhile.
+    static constexpr int LockWaitMs = 10'000;
 
     // path: where the list is written, and read from once it exists there.
     // formerPath: where the list is read from while path holds none yet (empty: nowhere).
@@ -64,8 +71,8 @@ public:
 
     // Writes the list read afresh from the file with a new entry for score and name at
     // the place that list gives the score: equal scores go above, the old third drops
-    // out. The name is trimmed; characters that Windows-1252 lacks become '?'. Waits a
-    // few seconds at most for another program's lock; a lock left behind by a program
+    // out. The name is trimmed; characters that Windows-1252 lacks become '?'. Waits in
+    // line LockWaitMs at most for other programs' saves; a lock left behind by a program
     // that died is taken over. A file that is no readable list is kept aside first
     // (see above); when it cannot be, nothing is written.
     SaveResult save(int score, const QString &name) const;

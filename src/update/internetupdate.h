@@ -19,6 +19,9 @@ class WindowDrag;
 // The update window: a small borderless window that shows what the internet update is
 // doing while it looks for a newer version in the maker's download area and fetches it.
 //
+// The main window is its parent and only owner; OfferInternetUpdate() deletes it early,
+// once done with it, unless the main window has taken it along meanwhile.
+//
 // Protocol: the main window creates it, shows it (modal to the main window, so that
 // nothing else starts meanwhile), calls RunUpdate() (which returns when the check and
 // any download have ended; windows repaint and take keys meanwhile), closes it and

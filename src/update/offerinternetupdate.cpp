@@ -59,19 +59,27 @@ UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &set
     QString file;
     QString message;
     {
-        const auto window = std::make_unique<TForm_InternetUpdate>(mainWindow, settings);
+        // The main window owns the update window, as its Qt parent (which also keeps the
+        // window system's modality and stacking with it); this function ends the window's
+        // life early, once it has done its work, unless the main window has already
+        // taken it along: the update's waits run any handler, so whether the window is
+        // still there is asked, never assumed.
+        const QPointer<TForm_InternetUpdate> window = new TForm_InternetUpdate(mainWindow, settings);
         // Nothing else starts while it works: no second update, no game, and a close
         // request for the main window waits until the update has ended.
         window->setWindowModality(Qt::WindowModal);
-        const CloseDuringUpdate closeFilter(mainWindow, window.get());
+        const CloseDuringUpdate closeFilter(mainWindow, window);
         window->show();
         window->activateWindow();
         window->RunUpdate();
         closeRequested = closeFilter.requested;
+        if (!window)
+            return UpdateOutcome::Closed;
         window->close();
         succeeded = window->DownloadSucceeded;
         file = window->DownloadedFile;
         message = window->UpdateMessage;
+        delete window.data();
     }
     if (closeRequested) {
         if (succeeded)

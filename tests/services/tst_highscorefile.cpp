@@ -1,6 +1,7 @@
 #include "services/highscorefile.h"
 
 #include "core/codepage.h"
+#include "services/queuedfilelock.h"
 #include "services/utility.h"
 
 #include "privatemounts.h"
@@ -64,6 +65,12 @@ bool runningAsRoot()
 // The test binary started with this argument takes the lock file given after it and
 // dies without giving it back.
 constexpr char DieHoldingLock[] = "--die-holding-lock";
+
+// The test binary started with this argument, a list's path, a first score and a name
+// saves SavesAtOnce entries with scores rising by two, and fails at the first save that
+// fails.
+constexpr char SaveMany[] = "--save-many";
+constexpr int SavesAtOnce = 1000;
 
 } // namespace
 
@@ -255,8 +262,10 @@ private slots:
             QCOMPARE(old.size(), qMax(padTo, qint64(content.size())));
             QCOMPARE(old.read(before.size()), before);
         }
-        // Only the new list and what was kept: no lock, no half-written file.
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kept ? 2 : 1);
+        // Only the new list, what was kept and the queue's file, which holds nothing: no
+        // lock file, no half-written file.
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kept ? 3 : 2);
+        QCOMPARE(QFileInfo(f.path + QStringLiteral(".warteschlange")).size(), 0);
     }
 
     void filesKeptEarlierAreNotOverwritten()
@@ -393,25 +402,63 @@ private slots:
             QCOMPARE(f.bytes(), afterFirst);
     }
 
-    void aLockHeldByAnotherProgramFailsTheSaveAfterABoundedWait()
+    // Another program holds the list and never lets go: the save gives up once the wait
+    // has lasted its deadline, and the list stays as it was.
+    void aListHeldByAnotherProgramFailsTheSaveAtTheDeadline_data()
     {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("an older program holding the lock file") << QStringLiteral(".lock");
+        QTest::newRow("a program of this version holding the queue") << QStringLiteral(".warteschlange");
+    }
+    void aListHeldByAnotherProgramFailsTheSaveAtTheDeadline()
+    {
+        QFETCH(QString, holder);
         Fixture f;
         f.writePlain(FullList);
         const QByteArray before = f.bytes();
-        QLockFile other(f.path + QStringLiteral(".lock"));
-        QVERIFY(other.tryLock(0));
+        QLockFile olderProgram(f.path + QStringLiteral(".lock"));
+        QueuedFileLock thisVersion(f.path + QStringLiteral(".warteschlange"));
+        if (holder == QLatin1String(".lock"))
+            QVERIFY(olderProgram.tryLock(0));
+        else
+            QCOMPARE(thisVersion.lock(0), QueuedFileLock::Result::Locked);
 
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Failed);
-        // The player waits a few seconds at most, never for good.
-        QVERIFY2(clock.elapsed() < 20'000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= HighScoreFile::LockWaitMs, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(f.bytes(), before);
 
-        other.unlock();
+        olderProgram.unlock();
+        thisVersion.unlock();
         QCOMPARE(f.file.save(400, QStringLiteral("Dora")), HighScoreFile::SaveResult::Saved);
         QCOMPARE(f.loaded().name(1), QByteArray("Dora"));
         QVERIFY(!QFileInfo::exists(f.path + QStringLiteral(".lock")));
+    }
+
+    // Two programs save many entries each at the same moment: each save waits its turn,
+    // none is lost. Each program's scores rise, the second's odd, so the list ends with
+    // the three highest of both.
+    void programsSavingAtTheSameMomentTakeTurns()
+    {
+        Fixture f;
+        constexpr int Saves = SavesAtOnce;
+        QProcess first;
+        QProcess second;
+        for (QProcess *program : { &first, &second }) {
+            program->setProcessChannelMode(QProcess::MergedChannels);
+            const QString start = program == &first ? QStringLiteral("2") : QStringLiteral("3");
+            program->start(QCoreApplication::applicationFilePath(),
+                { QString::fromLatin1(SaveMany), f.path, start, program == &first ? "Erster" : "Zweiter" });
+        }
+        for (QProcess *program : { &first, &second }) {
+            QVERIFY(program->waitForFinished(300'000));
+            QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
+                program->readAll().constData());
+        }
+        QCOMPARE(ScrambleText(f.bytes()),
+            QByteArray::number(2 * Saves + 1) + ";Zweiter\r" + QByteArray::number(2 * Saves) + ";Erster\r"
+                + QByteArray::number(2 * Saves - 1) + ";Zweiter");
     }
 
     // The window's thread goes on handling its messages (timers, repaints) while the save
@@ -517,7 +564,9 @@ private slots:
         // Neither the lock file nor a half-written new list is left behind.
         QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         files.sort();
-        QCOMPARE(files, QStringList({ QStringLiteral("Quaxel.HSC"), QStringLiteral("füllung") }));
+        QCOMPARE(files,
+            QStringList({ QStringLiteral("Quaxel.HSC"), QStringLiteral("Quaxel.HSC.warteschlange"),
+                QStringLiteral("füllung") }));
     }
 
     // The program's folder became read-only after the list was made there: the list is
@@ -605,6 +654,19 @@ int main(int argc, char *argv[])
         if (!lock.lock())
             return 1;
         ::_exit(0);
+    }
+    if (argc == 5 && qstrcmp(argv[1], SaveMany) == 0) {
+        const HighScoreFile file(QString::fromLocal8Bit(argv[2]));
+        const int first = QByteArray(argv[3]).toInt();
+        QElapsedTimer clock;
+        for (int i = 0; i < SavesAtOnce; ++i) {
+            clock.start();
+            if (file.save(first + 2 * i, QString::fromLocal8Bit(argv[4])) == HighScoreFile::SaveResult::Failed) {
+                qWarning("failed at i=%d after %lld ms", i, clock.elapsed());
+                return 1;
+            }
+        }
+        return 0;
     }
     TestHighScoreFile test;
     QTEST_SET_MAIN_SOURCE_PATH

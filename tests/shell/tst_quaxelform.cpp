@@ -11,6 +11,7 @@
 #include "game/programinfo.h"
 #include "services/cursorguard.h"
 #include "services/highscorefile.h"
+#include "services/queuedfilelock.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
 
@@ -772,6 +773,8 @@ private slots:
 
         QTest::newRow("the file cannot be written")
             << QStringLiteral("blocked") << QStringLiteral("Bestenliste konnte nicht gespeichert werden") << 0;
+        QTest::newRow("another program never lets go of the list")
+            << QStringLiteral("held") << QStringLiteral("Bestenliste konnte nicht gespeichert werden") << 0;
         QTest::newRow("another program filled the list meanwhile")
             << QStringLiteral("filled") << QStringLiteral("Für Ben ist darin leider kein Platz mehr frei") << 500;
     }
@@ -780,11 +783,15 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, notice);
         QFETCH(int, best);
+        QueuedFileLock holder(m_dir.filePath("Quaxel.HSC.warteschlange"));
         if (setup == QLatin1String("blocked")) {
             // A folder where the file should be: nothing can be written.
             QVERIFY(QDir(m_dir.path()).mkpath("blocked.HSC"));
             m_form->setHighScoreFile(HighScoreFile(m_dir.filePath("blocked.HSC")));
             m_form->LoadHighScore();
+        } else if (setup == QLatin1String("held")) {
+            // Another Quaxel holds the list past the save's deadline.
+            QCOMPARE(holder.lock(0), QueuedFileLock::Result::Locked);
         } else {
             // The window shows an empty list; another Quaxel saves three better entries.
             const HighScoreFile other(m_dir.filePath("Quaxel.HSC"));

@@ -1,13 +1,16 @@
 #include "releasefiles.h"
 
-#include "privatemounts.h"
 #include "formats/signature.h"
+#include "privatemounts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,16 @@ QByteArray readFile(const QString &path)
 // A package: binary, with bytes a text conversion would change.
 constexpr char PackageStart[] = "!<arch>\n\r\n\0\x1a\xff quaxel";
 const QByteArray PackageBytes = QByteArray(PackageStart, sizeof PackageStart - 1).repeated(1000);
+
+// What a folder holds, name by name: a file's bytes, or "<folder>".
+QMap<QString, QByteArray> folderContents(const QString &path)
+{
+    QMap<QString, QByteArray> contents;
+    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        contents.insert(entry.fileName(), entry.isDir() ? QByteArray("<folder>") : readFile(entry.filePath()));
+    return contents;
+}
 
 QByteArray signatureLine(const QByteArray &ini, const QByteArray &architecture)
 {
@@ -53,6 +66,8 @@ private slots:
     void eachArchitectureKeepsItsSignatureWithinOneVersion();
     void faultyRequestsWriteNothing_data();
     void faultyRequestsWriteNothing();
+    void aFileThatCannotBePutInPlaceLeavesThePreviousPair_data();
+    void aFileThatCannotBePutInPlaceLeavesThePreviousPair();
     void aFullDiskLeavesThePreviousRelease_data();
     void aFullDiskLeavesThePreviousRelease();
     void toolWritesTheReleaseAndNamesItsKey();
@@ -111,12 +126,18 @@ void TestRelease::packageFileNames_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("parsed"); // name|version|architecture, empty: refused
 
-    QTest::newRow("as CPack names it") << "quaxel_1.0.9.1_amd64.deb" << "quaxel|1.0.9.1|amd64";
-    QTest::newRow("other architecture") << "quaxel_1.0.9.1_arm64.deb" << "quaxel|1.0.9.1|arm64";
-    QTest::newRow("no architecture") << "quaxel_1.0.9.1.deb" << "";
-    QTest::newRow("not a package") << "quaxel_1.0.9.1_amd64.tar.gz" << "";
-    QTest::newRow("upper case name") << "Quaxel_1.0.9.1_amd64.deb" << "";
-    QTest::newRow("a folder in the architecture") << "quaxel_1.0.9.1_../amd64.deb" << "";
+    QTest::newRow("as CPack names it") << "quaxel_1.0.9.1_amd64.deb"
+                                       << "quaxel|1.0.9.1|amd64";
+    QTest::newRow("other architecture") << "quaxel_1.0.9.1_arm64.deb"
+                                        << "quaxel|1.0.9.1|arm64";
+    QTest::newRow("no architecture") << "quaxel_1.0.9.1.deb"
+                                     << "";
+    QTest::newRow("not a package") << "quaxel_1.0.9.1_amd64.tar.gz"
+                                   << "";
+    QTest::newRow("upper case name") << "Quaxel_1.0.9.1_amd64.deb"
+                                     << "";
+    QTest::newRow("a folder in the architecture") << "quaxel_1.0.9.1_../amd64.deb"
+                                                  << "";
 }
 
 void TestRelease::packageFileNames()
@@ -150,16 +171,21 @@ void TestRelease::releaseIsSignedCopiedAndDescribed()
     const QByteArray signature
         = Signature::decodeBase64(lines.at(3).mid(int(qstrlen("Signature_amd64="))), Signature::SignatureSize);
     const QByteArray key = Signature::publicKeyOf(m_key);
-    QVERIFY(Signature::verify(Signature::releaseMessage(1091, QStringLiteral("1.0.9.1"), PackageBytes), signature, key));
+    QVERIFY(
+        Signature::verify(Signature::releaseMessage(1091, QStringLiteral("1.0.9.1"), PackageBytes), signature, key));
     QVERIFY2(!Signature::verify(PackageBytes, signature, key), "the bytes alone are not what is signed");
-    QVERIFY2(!Signature::verify(Signature::releaseMessage(1092, QStringLiteral("1.0.9.1"), PackageBytes), signature, key),
+    QVERIFY2(
+        !Signature::verify(Signature::releaseMessage(1092, QStringLiteral("1.0.9.1"), PackageBytes), signature, key),
         "the signature covers the announced version");
 
     // A newer release into the same folder replaces both files.
-    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_amd64.deb"), "newer"), m_key, out }).error,
-        QString());
+    QCOMPARE(
+        WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_amd64.deb"), "newer"), m_key, out }).error, QString());
     QCOMPARE(readFile(result.packageFile), QByteArray("newer"));
     QVERIFY(readFile(result.versionFile).contains("Version=1092\r\nNewVersion=1.0.9.2\r\n"));
+    // Nothing else stays behind: no temporary file, no kept old package.
+    QCOMPARE(
+        folderContents(out).keys(), QStringList({ QStringLiteral("quaxel.ini"), QStringLiteral("quaxel_amd64.deb") }));
 }
 
 void TestRelease::eachArchitectureKeepsItsSignatureWithinOneVersion()
@@ -168,8 +194,7 @@ void TestRelease::eachArchitectureKeepsItsSignatureWithinOneVersion()
     QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_amd64.deb")), m_key, out }).error, QString());
     const QByteArray amd64 = signatureLine(readFile(out + QStringLiteral("/quaxel.ini")), "amd64");
     QVERIFY(!amd64.isEmpty());
-    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_arm64.deb"), "arm"), m_key, out }).error,
-        QString());
+    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_arm64.deb"), "arm"), m_key, out }).error, QString());
     QByteArray ini = readFile(out + QStringLiteral("/quaxel.ini"));
     QCOMPARE(signatureLine(ini, "amd64"), amd64);
     QVERIFY(!signatureLine(ini, "arm64").isEmpty());
@@ -177,8 +202,8 @@ void TestRelease::eachArchitectureKeepsItsSignatureWithinOneVersion()
     QCOMPARE(readFile(out + QStringLiteral("/quaxel_arm64.deb")), QByteArray("arm"));
 
     // A new version starts afresh: the old version's signatures would not verify.
-    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_arm64.deb"), "arm2"), m_key, out }).error,
-        QString());
+    QCOMPARE(
+        WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_arm64.deb"), "arm2"), m_key, out }).error, QString());
     ini = readFile(out + QStringLiteral("/quaxel.ini"));
     QVERIFY(signatureLine(ini, "amd64").isEmpty());
     QVERIFY(!signatureLine(ini, "arm64").isEmpty());
@@ -217,13 +242,58 @@ void TestRelease::faultyRequestsWriteNothing()
     QVERIFY2(QDir(out).isEmpty(), "a package was written");
 }
 
+void TestRelease::aFileThatCannotBePutInPlaceLeavesThePreviousPair_data()
+{
+    // A folder stands where the release puts one of its files; the rows differ only in
+    // that name. A folder in a final name stands in place of the previous file there.
+    QTest::addColumn<QString>("blocked");
+
+    QTest::newRow("the version file cannot be written") << ".quaxel.ini.new";
+    // Fails only after the new package has been renamed into place: it must go again.
+    QTest::newRow("the version file cannot be put in place") << "quaxel.ini";
+    QTest::newRow("the package cannot be written") << ".quaxel_amd64.deb.new";
+    QTest::newRow("the package cannot be put in place") << "quaxel_amd64.deb";
+    QTest::newRow("the old package cannot be kept") << ".quaxel_amd64.deb.old";
+}
+
+void TestRelease::aFileThatCannotBePutInPlaceLeavesThePreviousPair()
+{
+    QFETCH(QString, blocked);
+    const QString out = m_dir.filePath(QStringLiteral("area"));
+    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_amd64.deb")), m_key, out }).error, QString());
+    const QString obstacle = out + QLatin1Char('/') + blocked;
+    QFile::remove(obstacle);
+    QVERIFY(QDir().mkpath(obstacle + QStringLiteral("/inside")));
+    const QMap<QString, QByteArray> before = folderContents(out);
+
+    const ReleaseResult result
+        = WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_amd64.deb"), "newer"), m_key, out });
+
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY2(result.error.contains(QStringLiteral("unchanged")), qPrintable(result.error));
+    // The previous pair as it was, the folder in the way untouched, no temporary file.
+    QCOMPARE(folderContents(out), before);
+
+    // Once the way is clear, the next run replaces both.
+    QVERIFY(QDir(obstacle).removeRecursively());
+    QCOMPARE(
+        WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_amd64.deb"), "newer"), m_key, out }).error, QString());
+    QCOMPARE(readFile(out + QStringLiteral("/quaxel_amd64.deb")), QByteArray("newer"));
+    QVERIFY(readFile(out + QStringLiteral("/quaxel.ini")).contains("Version=1092\r\n"));
+    QCOMPARE(
+        folderContents(out).keys(), QStringList({ QStringLiteral("quaxel.ini"), QStringLiteral("quaxel_amd64.deb") }));
+}
+
 void TestRelease::aFullDiskLeavesThePreviousRelease_data()
 {
     QTest::addColumn<int>("newSize"); // bytes of the new package
     QTest::addColumn<int>("freePages"); // left free after the first release
 
+    const int page = int(::sysconf(_SC_PAGESIZE));
     QTest::newRow("disk full") << 4000 << 0;
     QTest::newRow("the new package does not fit") << 40000 << 2;
+    // The new package fills the free pages exactly; its version file finds none.
+    QTest::newRow("only the version file does not fit") << 2 * page << 2;
 }
 
 void TestRelease::aFullDiskLeavesThePreviousRelease()
@@ -239,22 +309,22 @@ void TestRelease::aFullDiskLeavesThePreviousRelease()
         QSKIP("cannot mount a tmpfs in the private mount namespace");
 
     const QByteArray first = PackageBytes.left(4000);
-    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_amd64.deb"), first), m_key, out }).error,
-        QString());
+    QCOMPARE(WriteRelease({ package(QStringLiteral("quaxel_1.0.9.1_amd64.deb"), first), m_key, out }).error, QString());
     const QByteArray firstIni = readFile(out + QStringLiteral("/quaxel.ini"));
     PrivateMounts::fill(out + QStringLiteral("/filler"), freePages);
     if (QTest::currentTestFailed())
         return;
 
-    const ReleaseResult result = WriteRelease(
-        { package(QStringLiteral("quaxel_1.0.9.2_amd64.deb"), QByteArray(newSize, 'n')), m_key, out });
+    const ReleaseResult result
+        = WriteRelease({ package(QStringLiteral("quaxel_1.0.9.2_amd64.deb"), QByteArray(newSize, 'n')), m_key, out });
     QVERIFY(!result.error.isEmpty());
     // The first release stays whole: nothing cut short, no empty version file.
     QCOMPARE(readFile(out + QStringLiteral("/quaxel.ini")), firstIni);
     QCOMPARE(readFile(out + QStringLiteral("/quaxel_amd64.deb")), first);
     QStringList files = QDir(out).entryList(QDir::Files | QDir::Hidden);
     files.sort();
-    QCOMPARE(files, QStringList({ QStringLiteral("filler"), QStringLiteral("quaxel.ini"), QStringLiteral("quaxel_amd64.deb") }));
+    QCOMPARE(files,
+        QStringList({ QStringLiteral("filler"), QStringLiteral("quaxel.ini"), QStringLiteral("quaxel_amd64.deb") }));
 }
 
 void TestRelease::toolWritesTheReleaseAndNamesItsKey()

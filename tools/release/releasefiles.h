@@ -54,7 +54,11 @@ struct ReleaseResult
 };
 
 // Signs the package for the version its name carries, puts it into the output folder
-// under its name without version and writes the version file beside it. Each file is
-// replaced only once its new content is wholly on disk; a failure leaves the old one.
-// Before it reports success it checks the files as written against the signature.
+// under its name without version and writes the version file beside it. Both files
+// are replaced, or neither: they are written under hidden temporary names beside their
+// own (".quaxel_amd64.deb.new", ".quaxel.ini.new"), checked against the signature as
+// written, and renamed into place only once both are wholly on disk, the package
+// first and the version file last. Until the version file is in place the old package
+// is kept as ".quaxel_amd64.deb.old"; any failure puts it back, so the folder holds
+// the old pair as it was and no temporary file.
 ReleaseResult WriteRelease(const ReleaseRequest &request);

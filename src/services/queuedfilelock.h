@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// A lock that programs sharing a folder take one after the other, through a small file
+// that stays beside what it guards (it holds no bytes; only its locks count).
+//
+// lock() waits in line: a program waiting for the lock gets it when its holder lets go,
+// before the holder, or anyone who comes later, can take it again. Two locks on the file
+// make the line: the entry (its first byte) admits one waiter at a time to the hold
+// (its second byte), and that waiter keeps the entry until it has the hold. Whoever
+// lets go of the hold and wants it again must pass the entry first, behind the waiter
+// already there. The locks are open-file-description locks: they belong to this object,
+// not to the process, so two objects in one program exclude each other as two programs
+// do, and the system drops them when a program dies.
+//
+// The system's wait for a lock cannot be given a deadline, so it runs on a thread of its
+// own and lock() waits for that thread at most timeoutMs. A wait given up stays in line
+// on its thread and lets go at once when its turn comes.
+class QueuedFileLock
+{
+public:
+    enum class Result {
+        Locked,
+        TimedOut, // still held by another after timeoutMs
+        Unavailable, // the file cannot be opened for writing or locked here
+    };
+
+    explicit QueuedFileLock(const QString &path)
+        : m_path(path)
+    { }
+    ~QueuedFileLock() { unlock(); }
+    Q_DISABLE_COPY(QueuedFileLock)
+
+    // Creates the file when it is missing. timeoutMs 0: takes the lock only when it is
+    // free now.
+    Result lock(int timeoutMs);
+    void unlock();
+    bool isLocked() const { return m_fd >= 0; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
