@@ -1,5 +1,6 @@
 #include "environmentvalue.h"
 #include "modaldriver.h"
+#include "programendonclose.h"
 
 #include "components/statictext.h"
 #include "core/routetable.h"
@@ -73,35 +74,6 @@ protected:
 private:
     int *m_presses;
     int *m_clicks;
-};
-
-// Ends the program when the window has closed, as the shell does for the main window.
-class ProgramEndOnClose : public QObject
-{
-public:
-    explicit ProgramEndOnClose(QWidget *window)
-        : m_window(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Close) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!m_window->isVisible())
-                        QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_window;
 };
 
 // What the next notice said and the cursor shown over it; the notice is closed with Escape.
