@@ -1,7 +1,5 @@
 #include "download.h"
 
-#include <QCoreApplication>
-
 FileDownload::FileDownload(DownloadOptions options)
     : m_options(std::move(options))
 { }
@@ -15,11 +13,4 @@ FileDownload::Result FileDownload::fetch(const QUrl &url, const QString &path)
         return Result::Failed;
     }
     return network->fetch(url, path, m_options, m_progress, &m_errorString);
-}
-
-bool DownloadUrlToFile(const QString &address, const QString &path)
-{
-    QCoreApplication::processEvents();
-    FileDownload download;
-    return download.fetch(QUrl(address), path) == FileDownload::Result::Fetched;
 }

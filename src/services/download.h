@@ -49,7 +49,3 @@ private:
     Progress m_progress;
     QString m_errorString;
 };
-
-// Downloads address into a new file at path with the default options; true when the
-// file exists afterwards, which with the exclusive creation means it was fetched here.
-bool DownloadUrlToFile(const QString &address, const QString &path);

@@ -26,9 +26,9 @@ struct MailHandOver
 // Prepares the mail of the name=value lines (mailrequest.h) in the user's mail program
 // through xdg-email, which shows it for editing and sending; there is no way to send
 // a mail unseen. While it waits for xdg-email, at most waitMs, the program's windows
-// keep painting but take no keys or clicks; after that xdg-email goes on by itself.
-// xdg-email gets the texts as separate arguments, no shell is involved. Tells the user
-// nothing.
+// keep painting but take no keys or clicks; after that xdg-email goes on by itself. The
+// program's end ends the wait at once (RunDesktopTool, desktoptool.h). xdg-email gets
+// the texts as separate arguments, no shell is involved. Tells the user nothing.
 MailHandOver HandMailToMailProgram(const QStringList &fields, int waitMs = MailProgramWaitMs);
 
 // How long a caller waits at most to learn whether the web page opened. xdg-open
@@ -40,7 +40,9 @@ constexpr int WebPageWaitMs = 3'000;
 
 // Opens an http or https address in the user's web browser through xdg-open, showing
 // the wait cursor meanwhile. While it waits for xdg-open, at most waitMs, the program's
-// windows keep painting but take no keys or clicks. False without trying when
+// windows keep painting but take no keys or clicks; the program's end ends the wait at
+// once, and a page whose browser has not answered by then counts as taken, so that the
+// ending program tells nothing. False without trying when
 // connected() says there is no internet connection, for any other kind of address and
 // without a desktop; false also when no browser took the page (xdg-open found none, or
 // the one it started failed).

@@ -3,15 +3,12 @@
 #include "services/foreground.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
-#include <QUrl>
 #include <QWidget>
 
 #include <vector>
@@ -94,20 +91,6 @@ QString TempDirectory()
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
-}
-
-bool StartFile(const QString &path, const QStringList &arguments)
-{
-    const QFileInfo info(path);
-    if (info.isFile() && info.isExecutable())
-        return QProcess::startDetached(info.absoluteFilePath(), arguments);
-    if (info.exists())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-    // Addresses such as https: or mailto: go to the program the desktop has for them.
-    const QUrl url(path, QUrl::StrictMode);
-    if (url.isValid() && url.scheme().size() > 1)
-        return QDesktopServices::openUrl(url);
-    return false;
 }
 
 void SetMainWindow(QWidget *window)

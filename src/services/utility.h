@@ -33,10 +33,6 @@ bool IsMorvelEdition();
 // The system's folder for temporary files, with a trailing '/'.
 QString TempDirectory();
 
-// Opens a file with its associated program, or starts it when it is a program itself;
-// arguments are passed as they are, never through a shell. True when it started.
-bool StartFile(const QString &path, const QStringList &arguments = {});
-
 // The program's main window, once it exists; dialogs centre over it while it is visible.
 void SetMainWindow(QWidget *window);
 QWidget *MainWindow();

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QInputEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -92,6 +93,43 @@ void ReleaseHeldBack(QEventLoop::ProcessEventsFlags flags)
         dispatcher->wakeUp();
 }
 
+// Sees the application's request to quit before anything else does. The request stands
+// until the application's event loop has returned; a later loop (a test runs several)
+// starts afresh.
+class ProgramEndWatch : public QObject
+{
+public:
+    explicit ProgramEndWatch(QCoreApplication *application)
+        : QObject(application)
+    {
+        application->installEventFilter(this);
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { m_ending = false; });
+    }
+
+    bool ending() const { return m_ending; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Without a running loop a quit ends nothing.
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && thread()->loopLevel() > 0)
+            m_ending = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_ending = false;
+};
+
+QPointer<ProgramEndWatch> s_endWatch;
+
+ProgramEndWatch *programEndWatch()
+{
+    if (!s_endWatch && QCoreApplication::instance())
+        s_endWatch = new ProgramEndWatch(QCoreApplication::instance());
+    return s_endWatch;
+}
+
 KeyboardQueue *keyboardQueue()
 {
     if (!s_queue && QCoreApplication::instance()) {
@@ -103,6 +141,12 @@ KeyboardQueue *keyboardQueue()
 
 } // namespace
 
+bool ProgramEnding()
+{
+    const ProgramEndWatch *watch = programEndWatch();
+    return watch && watch->ending();
+}
+
 void WaitMs(quint32 ms)
 {
     WaitUntil([] { return false; }, ms);
@@ -112,14 +156,15 @@ bool WaitUntil(const std::function<bool()> &done, quint32 ms, QEventLoop::Proces
 {
     QElapsedTimer clock;
     clock.start();
-    // A single-shot timer wakes the sleeping dispatcher at the deadline. Processing
-    // events directly (not through a nested QEventLoop) keeps the wait working after
-    // quit() was called, when every nested event loop would return at once.
+    programEndWatch();
+    // A single-shot timer wakes the sleeping dispatcher at the deadline. Events are
+    // processed here directly, not through a nested QEventLoop (which returns at once
+    // after quit()), so that the wait decides for itself when the program's end ends it.
     QTimer wakeUp;
     wakeUp.setSingleShot(true);
     wakeUp.setTimerType(Qt::PreciseTimer);
     bool handled = false;
-    for (qint64 left = ms; !done() && left > 0; left = qint64(ms) - clock.elapsed()) {
+    for (qint64 left = ms; !done() && left > 0 && !ProgramEnding(); left = qint64(ms) - clock.elapsed()) {
         wakeUp.start(int(left));
         QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
         handled = true;
@@ -140,13 +185,15 @@ void ProcessMessagesWithoutInput()
 
 void ProcessMessagesWhile(const std::function<bool()> &condition)
 {
-    while (condition())
+    programEndWatch();
+    while (condition() && !ProgramEnding())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void InstallKeyboardQueue()
 {
     keyboardQueue();
+    programEndWatch();
 }
 
 // Without a keyboard queue there is no flush whose clock could stop.

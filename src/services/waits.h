@@ -25,18 +25,30 @@
 //    over, without waiting for another message to arrive;
 //  - the main window is never deleted inside a wait: a close that arrives while a loop
 //    runs lower in the call stack is carried out once it has unwound, and a carried-out
-//    close ends the program.
+//    close ends the program;
+//  - every wait here ends when the program is ending (ProgramEnding()), so that nothing
+//    keeps a closed program alive: its caller finds its work cut short and returns
+//    without asking or telling the player anything.
 //  FadeWindow handles no messages at all and is not such a wait.
+
+// Whether the program is ending: the application was asked to quit (the main window
+// closed, or the session ends) while its event loop runs, and that loop has not yet
+// returned. A quit that a window put off (a close that waits for a loop lower in the
+// call stack) counts as well: that close ends the program once the waits above the loop
+// have returned. The application's quit requests are watched from the first wait or
+// keyboard queue on.
+bool ProgramEnding();
 
 // Handles window messages for the given number of milliseconds and returns once that
 // time has passed on a monotonic clock. Sleeps while nothing happens, so a wait costs
 // no processor time. WaitMs(0) returns at once without handling any message. Returns
-// on time also after the application was asked to quit.
+// early once the program is ending, after the round of messages in which it began.
 void WaitMs(quint32 ms);
 
-// Handles window messages like WaitMs until done() holds or the time is up, and returns
-// done() then. done() is asked before anything is handled and after every round of
-// messages. flags can exclude user input or socket notifiers (see the rule above).
+// Handles window messages like WaitMs until done() holds, the time is up or the program
+// is ending, and returns done() then. done() is asked before anything is handled and
+// after every round of messages. flags can exclude user input or socket notifiers (see
+// the rule above).
 bool WaitUntil(
     const std::function<bool()> &done, quint32 ms, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
@@ -45,11 +57,13 @@ bool WaitUntil(
 // of the event loop, whatever that round's own messages.
 void ProcessMessagesWithoutInput();
 
-// Handles window messages, sleeping while none arrive, as long as condition() holds.
+// Handles window messages, sleeping while none arrive, as long as condition() holds and
+// the program is not ending.
 void ProcessMessagesWhile(const std::function<bool()> &condition);
 
 // Installs the keyboard queue's event filter on the application; the main window calls
-// it once at start so that the flush knows the time of the keys being handled.
+// it once at start so that the flush knows the time of the keys being handled. From
+// then on the program's end is watched as well.
 void InstallKeyboardQueue();
 
 // Throws away key presses and releases that are already queued, so that key repeats

@@ -74,8 +74,8 @@ private:
     void setStatusText(const QString &text);
     // Fetches address into a new temporary file named prefix + tick count + name; the
     // path fetched, or empty. A name already taken is never read: the next is tried.
-    QString fetchToTemporaryFile(
-        const QString &address, const QString &name, const DownloadOptions &options, const FileDownload::Progress &progress);
+    QString fetchToTemporaryFile(const QString &address, const QString &name, const DownloadOptions &options,
+        const FileDownload::Progress &progress);
     // Fetches the package into a new folder of its own in the package folder, under its
     // own name; the path fetched, or empty (and nothing left behind).
     QString fetchPackage(const QString &address, const QString &name, const FileDownload::Progress &progress);
@@ -102,15 +102,17 @@ enum class UpdateOutcome {
     Failed, // nothing to install: the player was told why
     Declined, // the player said no; the package is gone
     NotStarted, // the desktop's installer could not be started: the player was told, the package stays
-    Started, // handed to the installer; the main window was closed
-    Closed, // a close request ended the update; the main window was closed
+    Started, // handed to the installer; the main window was closed (or closed during the handover)
+    Closed, // a close request ended the update or its handover; the main window was closed
 };
 
 // The download button's work: runs the update window modal to the main window, tells
 // the player why nothing came of it, or asks whether to install what was downloaded.
 // Declined, the package goes; handed to the desktop's software installer, the main
 // window is closed and the package stays for the installer to read (the next update or
-// start removes it a day later); not handed over, the player is told and the game goes
+// start removes it a day later); not handed over (no installer set up, or xdg-open
+// failed to start it), the player is told where the package is kept and the game goes
 // on. A request to close the main window while the update runs ends the update first,
-// then closes the main window. Returns only once the update window is gone.
+// then closes the main window; one during the handover ends the program (waits.h) and
+// nobody is told. Returns only once the update window is gone.
 UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &settings = {});

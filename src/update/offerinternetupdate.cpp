@@ -4,6 +4,7 @@
 #include "internetupdate.h"
 
 #include "dialogs/dialogcalls.h"
+#include "services/waits.h"
 
 #include <QDir>
 #include <QEvent>
@@ -96,7 +97,15 @@ UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &set
         RemovePackage(file);
         return UpdateOutcome::Declined;
     }
-    if (!settings.handToInstaller(file)) {
+    const bool handedOver = settings.handToInstaller(file);
+    // The main window closed during the handover: the program is ending, with nobody to
+    // tell. A package an installer may have been started with stays.
+    if (ProgramEnding()) {
+        if (!handedOver)
+            RemovePackage(file);
+        return handedOver ? UpdateOutcome::Started : UpdateOutcome::Closed;
+    }
+    if (!handedOver) {
         InfoMessage(QStringLiteral("Die Installation konnte nicht gestartet werden:\r\n"
                                    "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
                                    "Das Paket liegt hier:\r\n%1")

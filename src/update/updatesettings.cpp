@@ -1,6 +1,7 @@
 #include "updatesettings.h"
 
 #include "game/programinfo.h"
+#include "services/desktoptool.h"
 #include "services/internet.h"
 #include "services/utility.h"
 
@@ -8,7 +9,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -19,23 +19,24 @@ namespace {
 
 const QString PackageType = QStringLiteral("application/vnd.debian.binary-package");
 
-// Whether the desktop names a program for Debian packages. Without one, xdg-open
-// would still start and report nothing back; so ask first. Where xdg-mime itself is
-// missing, opening decides.
+// How long xdg-mime may take to name the program for Debian packages.
+constexpr int InstallerQueryWaitMs = 5000;
+// How long the handover waits at most for xdg-open. It returns once the installer has
+// started, through the desktop's own opener or a software centre already running; when
+// it started the installer itself, only once that closes: an installer still open when
+// the wait ends has taken the package.
+constexpr int InstallerStartWaitMs = 5000;
+
+// Whether the desktop names a program for Debian packages. Without one, xdg-open would
+// hand the package to a web browser; so ask first. Where xdg-mime itself is missing,
+// opening decides. No answer in time, or a program that is ending: none.
 bool InstallerRegistered()
 {
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), PackageType });
-    if (!query.waitForStarted(5000))
+    const ToolRun query = RunDesktopTool(QStringLiteral("xdg-mime"),
+        { QStringLiteral("query"), QStringLiteral("default"), PackageType }, InstallerQueryWaitMs, ToolOutput::Read);
+    if (!query.started)
         return true;
-    // A short blocking wait without the event loop: nothing else runs meanwhile.
-    if (!query.waitForFinished(5000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return false;
-    }
-    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
-        && !query.readAllStandardOutput().trimmed().isEmpty();
+    return query.finished && !query.crashed && query.exitCode == 0 && !query.output.trimmed().isEmpty();
 }
 
 } // namespace
@@ -47,6 +48,12 @@ bool HandToSoftwareInstaller(const QString &packagePath)
         return false;
     if (!InstallerRegistered())
         return false;
+    // xdg-open tells by its exit code whether the installer started (a stale entry for
+    // the installer fails here); Qt would start it and count that as success.
+    const ToolRun open = RunDesktopTool(QStringLiteral("xdg-open"), { info.absoluteFilePath() }, InstallerStartWaitMs);
+    if (open.started)
+        return !open.finished || (!open.crashed && open.exitCode == 0);
+    // No xdg-utils: Qt looks for an opener of its own.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
@@ -71,7 +78,8 @@ void RemoveOldUpdatePackages(const QString &folder, qint64 maxAgeMs)
     static const QRegularExpression ours(QStringLiteral("^[0-9]+$"));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDir dir(folder);
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+    for (const QFileInfo &entry :
+        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
         if (!ours.match(entry.fileName()).hasMatch())
             continue;
         if (entry.lastModified().toUTC().msecsTo(now) >= maxAgeMs)

@@ -18,9 +18,13 @@
 inline constexpr char ProductUpdatePublicKey[] = QUAXEL_UPDATE_PUBLIC_KEY;
 
 // Hands a verified package (a file ending in ".deb") to the desktop's software
-// installer: the program registered for Debian packages, opened as a browser opens a
-// downloaded package. True when the desktop has such a program and it was started; the
-// installer reads the file later, so it must stay.
+// installer: the program registered for Debian packages (xdg-mime), opened as a browser
+// opens a downloaded package (xdg-open). True when the desktop has such a program and
+// xdg-open reported that it started (exit code 0), or still waits for it when its wait
+// ends; the installer reads the file later, so it must stay. Both tools are waited for
+// as desktoptool.h says: the windows paint, take no keys or clicks, and the program's
+// end ends the wait (while xdg-mime asks: false, nothing opened; while xdg-open runs:
+// true, the installer may be on its way).
 bool HandToSoftwareInstaller(const QString &packagePath);
 
 // The maker's web server, whose download area holds the updates: the host of the

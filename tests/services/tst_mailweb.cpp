@@ -1,16 +1,19 @@
-#include "modaldriver.h"
 #include "environmentvalue.h"
+#include "modaldriver.h"
+#include "programendonclose.h"
 
+#include "components/statictext.h"
+#include "core/routetable.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/sendmail.h"
-#include "components/statictext.h"
 #include "services/cursorguard.h"
 #include "services/mailweb.h"
-#include "core/routetable.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -357,6 +360,74 @@ private slots:
         QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE(readReceived(), QStringLiteral("https://www.kuzo-software.de/\n"));
         QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess *>().isEmpty(), 10000);
+    }
+
+    // The main window's close ends the program (the shell asks the application to quit
+    // once the window is gone), also while a desktop tool is waited for: the wait
+    // returns at once, the tool is ended, nothing is told, and the application's loop
+    // returns.
+    void closingTheWindowEndsTheWaitForTheTool_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("the mail program") << QStringLiteral("xdg-email");
+        QTest::newRow("the web browser") << QStringLiteral("xdg-open");
+    }
+    void closingTheWindowEndsTheWaitForTheTool()
+    {
+        QFETCH(QString, tool);
+        // A tool that stays as long as the program it started for this mail or page.
+        const QString bin = m_dir.filePath("slowbin");
+        const QString pidFile = m_dir.filePath("tool.pid");
+        QVERIFY(QDir().mkpath(bin));
+        QFile::remove(pidFile);
+        QVERIFY(writeFile(bin + '/' + tool, "#!/bin/sh\necho $$ > \"$QUAXEL_TEST_PID\"\nexec sleep 60\n"));
+        QVERIFY(QFile::setPermissions(bin + '/' + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const EnvironmentValue path("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+        const EnvironmentValue pid("QUAXEL_TEST_PID", pidFile.toUtf8());
+        s_connected = true;
+
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ProgramEndOnClose ending(&window);
+        // Closed as by the window manager once the tool runs.
+        QElapsedTimer sinceClose;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!QFile::exists(pidFile) || sinceClose.isValid())
+                return;
+            sinceClose.start();
+            window.close();
+        });
+        closer.start(20);
+
+        constexpr int Wait = 20000;
+        qint64 returnedAfterClose = -1;
+        bool nothingToTell = false;
+        QTimer::singleShot(0, this, [&] {
+            if (tool == QLatin1String("xdg-email")) {
+                const MailHandOver handOver = HandMailToMailProgram({ "to=a@example.org" }, Wait);
+                nothingToTell = !handOver.noMailProgram && handOver.result == 0;
+            } else {
+                nothingToTell = OpenWebPage(QStringLiteral("https://www.kuzo-software.de/"), fakeConnection, Wait);
+            }
+            returnedAfterClose = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+        });
+        // Should the wait hold the program, this ends the loop with another code.
+        QTimer lingering;
+        lingering.setSingleShot(true);
+        connect(&lingering, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        lingering.start(Wait / 2);
+        QCOMPARE(QApplication::exec(), 0);
+        lingering.stop();
+
+        QVERIFY2(
+            returnedAfterClose >= 0 && returnedAfterClose < Wait / 4, qPrintable(QString::number(returnedAfterClose)));
+        QVERIFY(nothingToTell);
+        QVERIFY(qApp->findChildren<QProcess *>().isEmpty());
+        const QByteArray toolPid = readAll(pidFile).trimmed();
+        QVERIFY(!toolPid.isEmpty());
+        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(toolPid)));
     }
 
     void connectionTestAnswersAndAgreesWithAMachineWithoutRoute()

@@ -317,29 +317,6 @@ private slots:
         QCOMPARE(temp, dir.path() + QLatin1Char('/'));
     }
 
-    void aProgramStartsWithItsArgumentsUntouched()
-    {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString script = dir.filePath(QStringLiteral("show-argument"));
-        QVERIFY(writeFile(script, "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > \"$0.out\"\n"));
-        QVERIFY(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-
-        const QString tricky = QStringLiteral("$(touch %1/shell-ran); x").arg(dir.path());
-        QVERIFY(StartFile(script, { tricky, QStringLiteral("two words") }));
-
-        const QByteArray expected = tricky.toUtf8() + "|two words";
-        QTRY_COMPARE(fileContent(script + QStringLiteral(".out")), expected);
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("shell-ran"))));
-    }
-
-    void nothingStartsForAMissingFile()
-    {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QCOMPARE(StartFile(dir.filePath(QStringLiteral("nothing")), {}), false);
-    }
-
     void theMainWindowIsForgottenWhenItCloses()
     {
         auto window = std::make_unique<QWidget>();

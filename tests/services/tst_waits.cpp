@@ -231,8 +231,71 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.presses, 3, 3000);
     }
 
-    // Must stay last: after quit() every nested QEventLoop of this process returns at once.
-    void waitEndsOnTimeAfterQuit()
+    // A closed main window asks the application to quit: every wait under way returns, so
+    // that the application's loop can return, and a wait begun afterwards returns at
+    // once. Once that loop has returned, waits last their time again.
+    void everyWaitEndsWhenTheProgramIsEnding_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::newRow("a timed wait") << QStringLiteral("WaitMs");
+        QTest::newRow("a wait for a condition") << QStringLiteral("WaitUntil");
+        QTest::newRow("a pause") << QStringLiteral("ProcessMessagesWhile");
+    }
+    void everyWaitEndsWhenTheProgramIsEnding()
+    {
+        QFETCH(QString, wait);
+        constexpr quint32 Long = 20000;
+        bool paused = true;
+        QTimer unpause;
+        unpause.setSingleShot(true);
+        connect(&unpause, &QTimer::timeout, this, [&paused] { paused = false; });
+        const auto run = [&] {
+            if (wait == QLatin1String("WaitMs")) {
+                WaitMs(Long);
+            } else if (wait == QLatin1String("WaitUntil")) {
+                QVERIFY(!WaitUntil([] { return false; }, Long));
+            } else {
+                paused = true;
+                unpause.start(int(Long));
+                ProcessMessagesWhile([&paused] { return paused; });
+            }
+        };
+
+        QElapsedTimer clock;
+        qint64 underWay = -1;
+        qint64 begunAfter = -1;
+        bool endingSeen = false;
+        QTimer::singleShot(0, this, [&] {
+            QTimer::singleShot(100, this, [] { QCoreApplication::quit(); });
+            clock.start();
+            run();
+            underWay = clock.elapsed();
+            endingSeen = ProgramEnding();
+            clock.restart();
+            run();
+            begunAfter = clock.elapsed();
+        });
+        // Should a wait hold the program, this ends the loop with another code.
+        QTimer lingering;
+        lingering.setSingleShot(true);
+        connect(&lingering, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        lingering.start(int(Long / 2));
+        QCOMPARE(QCoreApplication::exec(), 0);
+        lingering.stop();
+        unpause.stop();
+
+        QVERIFY(endingSeen);
+        QVERIFY2(underWay >= 0 && underWay < Long / 4, qPrintable(QString::number(underWay)));
+        QVERIFY2(begunAfter >= 0 && begunAfter < Long / 4, qPrintable(QString::number(begunAfter)));
+        QVERIFY(!ProgramEnding());
+        clock.restart();
+        WaitMs(100);
+        QVERIFY(clock.elapsed() >= 100);
+    }
+
+    // Must stay last: after quit() every nested QEventLoop of this process returns at
+    // once. Without a running loop a quit ends nothing, and the waits keep their time.
+    void waitEndsOnTimeAfterQuitWithoutARunningLoop()
     {
         QCoreApplication::quit();
         QElapsedTimer clock;

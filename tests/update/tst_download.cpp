@@ -116,6 +116,8 @@ private slots:
                                                 << "https" << true << FileDownload::Result::HttpError;
         QTest::newRow("plain http address") << ""
                                             << "http" << true << FileDownload::Result::NotHttps;
+        QTest::newRow("ftp address") << ""
+                                     << "ftp" << true << FileDownload::Result::NotHttps;
         QTest::newRow("certificate not trusted") << ""
                                                  << "https" << false << FileDownload::Result::Failed;
     }
@@ -244,20 +246,6 @@ private slots:
         QVERIFY(check.open(QIODevice::ReadOnly));
         QCOMPARE(check.readAll(), QByteArray("planted"));
         QCOMPARE(QFileInfo(target()).isSymLink(), link);
-    }
-
-    void downloadUrlToFileTellsWhetherItFetchedTheFile()
-    {
-        // The product's trust: the system's certificates, which do not know the test's.
-        m_server->put(QStringLiteral("plain/file"), m_body);
-        QVERIFY(!DownloadUrlToFile(m_server->address(QStringLiteral("plain/file")), target()));
-        QVERIFY(!QFileInfo::exists(target()));
-        QVERIFY(!DownloadUrlToFile(QStringLiteral("ftp://127.0.0.1/file"), target()));
-
-        QFile stale(target());
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.close();
-        QVERIFY(!DownloadUrlToFile(m_server->address(QStringLiteral("plain/file")), target()));
     }
 
     void cleanupTestCase() { m_server.reset(); }

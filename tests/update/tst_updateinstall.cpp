@@ -6,12 +6,14 @@
 #include "updateserver.h"
 
 #include "components/fonts.h"
-#include "dialogs/messagewindow.h"
 #include "components/statictext.h"
+#include "dialogs/messagewindow.h"
 #include "environmentvalue.h"
 #include "formats/signature.h"
+#include "programendonclose.h"
 #include "services/utility.h"
 #include "update/internetupdate.h"
+#include "update/updatesettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,28 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool WriteScript(const QString &path, const QByteArray &body)
+{
+    return WriteFile(path, "#!/bin/sh\n" + body + "\n")
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Counts the message windows shown while it lives.
+class MessageCounter : public QObject
+{
+public:
+    MessageCounter() { qApp->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TForm_Message *>(watched))
+            ++shown;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class tst_UpdateInstall : public QObject
@@ -56,10 +80,11 @@ class tst_UpdateInstall : public QObject
     QString received() const { return path(QStringLiteral("received")); }
     QString receivedCopy() const { return path(QStringLiteral("received.deb")); }
 
-    UpdateSettings settings() const
+    // area "area" sends the package a byte now and then, "fast" at once.
+    UpdateSettings settings(const QString &area = QStringLiteral("area")) const
     {
         UpdateSettings s;
-        s.server = m_server->address(QStringLiteral("area"));
+        s.server = m_server->address(area);
         s.publicKey = Signature::publicKeyOf(m_privateKey);
         s.caCertificates = m_server->certificates();
         s.transferTimeoutMs = 5000;
@@ -87,7 +112,8 @@ private slots:
         QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
         RegisterProgramFonts();
         QDir root(m_dir.path());
-        for (const char *folder : { "data/applications", "config", "system", "empty", "tmp", "deb/DEBIAN", "deb/usr/share/quaxel-test" })
+        for (const char *folder :
+            { "data/applications", "config", "system", "empty", "tmp", "deb/DEBIAN", "deb/usr/share/quaxel-test" })
             QVERIFY(root.mkpath(QLatin1String(folder)));
 
         // A real Debian package, so that the desktop recognises it by its content; large
@@ -135,9 +161,14 @@ private slots:
         m_privateKey = Signature::generatePrivateKeyPem();
         const QByteArray signature
             = Signature::sign(Signature::releaseMessage(1091, QStringLiteral("1.0.9.1"), m_package), m_privateKey);
-        m_server->put(QStringLiteral("area/downloads/Spiele/") + ProgramName().toLower() + QStringLiteral(".ini"),
-            "[KUZO]\r\nVersion=1091\r\nNewVersion=1.0.9.1\r\nSignature_testarch=" + signature.toBase64() + "\r\n");
-        m_server->put(QStringLiteral("area/downloads/Spiele/quaxel_testarch.deb"), m_package, QStringLiteral("trickle"));
+        for (const QString &area : { QStringLiteral("area"), QStringLiteral("fast") }) {
+            m_server->put(
+                area + QStringLiteral("/downloads/Spiele/") + ProgramName().toLower() + QStringLiteral(".ini"),
+                "[KUZO]\r\nVersion=1091\r\nNewVersion=1.0.9.1\r\nSignature_testarch=" + signature.toBase64() + "\r\n");
+        }
+        m_server->put(
+            QStringLiteral("area/downloads/Spiele/quaxel_testarch.deb"), m_package, QStringLiteral("trickle"));
+        m_server->put(QStringLiteral("fast/downloads/Spiele/quaxel_testarch.deb"), m_package);
         DownloadCategory = QStringLiteral("Spiele");
     }
 
@@ -156,12 +187,19 @@ private slots:
 
         // Mid-download, as the player sees it: both status lines above the moving bar.
         QList<int> barValues;
-        WhenReady([] { return UpdateWindow() && UpdateWindow()->progressBar() && UpdateWindow()->progressBar()->value() >= 30; },
+        WhenReady(
+            [] {
+                return UpdateWindow() && UpdateWindow()->progressBar() && UpdateWindow()->progressBar()->value() >= 30;
+            },
             [&] {
                 barValues << UpdateWindow()->progressBar()->value();
                 const QPixmap shot = UpdateWindow()->screen()->grabWindow(0);
                 shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/update-window-xvfb.png"));
-                WhenReady([] { return !UpdateWindow() || !UpdateWindow()->progressBar() || UpdateWindow()->progressBar()->value() >= 60; },
+                WhenReady(
+                    [] {
+                        return !UpdateWindow() || !UpdateWindow()->progressBar()
+                            || UpdateWindow()->progressBar()->value() >= 60;
+                    },
                     [&] {
                         if (UpdateWindow() && UpdateWindow()->progressBar())
                             barValues << UpdateWindow()->progressBar()->value();
@@ -208,6 +246,143 @@ private slots:
         QVERIFY2(told.constFirst().contains(kept.constFirst()), qPrintable(told.constFirst()));
         QTest::qWait(1500);
         QVERIFY(!QFile::exists(received()));
+    }
+
+    // The handover is done only once xdg-open has reported that the installer started:
+    // when it fails (a stale entry for the installer), the player learns where the
+    // package is kept and the game stays.
+    void theGameClosesOnlyWhenTheInstallerStarted_data()
+    {
+        QTest::addColumn<QByteArray>("xdgOpen");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("xdg-open fails") << QByteArray("echo 'xdg-open: Permission denied' >&2\nexit 4")
+                                        << int(UpdateOutcome::NotStarted);
+        QTest::newRow("xdg-open crashes") << QByteArray("kill -SEGV $$") << int(UpdateOutcome::NotStarted);
+        QTest::newRow("xdg-open starts the installer") << QByteArray("exit 0") << int(UpdateOutcome::Started);
+    }
+    void theGameClosesOnlyWhenTheInstallerStarted()
+    {
+        QFETCH(QByteArray, xdgOpen);
+        QFETCH(int, outcome);
+        QDir(path(QStringLiteral("packages"))).removeRecursively();
+        const QString bin = path(QStringLiteral("openbin"));
+        QVERIFY(QDir().mkpath(bin));
+        QFile::remove(path(QStringLiteral("opened")));
+        QVERIFY(WriteScript(
+            bin + QStringLiteral("/xdg-open"), "printf '%s\\n' \"$@\" >> \"$QUAXEL_TEST_OPENED\"\n" + xdgOpen));
+        const EnvironmentValue searchPath("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+        const EnvironmentValue opened("QUAXEL_TEST_OPENED", path(QStringLiteral("opened")).toUtf8());
+        QWidget mainWindow;
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+
+        QStringList asked;
+        QStringList told;
+        WhenMessageSays(QStringLiteral("Installation starten?"), Qt::Key_Return, &asked);
+        if (outcome == int(UpdateOutcome::NotStarted))
+            WhenMessageSays(QStringLiteral("Das Paket liegt hier"), Qt::Key_Return, &told);
+        QCOMPARE(int(OfferInternetUpdate(&mainWindow, settings(QStringLiteral("fast")))), outcome);
+
+        const QStringList kept = packages();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(ReadFile(path(QStringLiteral("opened"))), kept.constFirst().toUtf8() + '\n');
+        QCOMPARE(mainWindow.isVisible(), outcome == int(UpdateOutcome::NotStarted));
+        QCOMPARE(told.size(), outcome == int(UpdateOutcome::NotStarted) ? 1 : 0);
+        if (!told.isEmpty())
+            QVERIFY2(told.constFirst().contains(kept.constFirst()), qPrintable(told.constFirst()));
+    }
+
+    // The desktop's answer for the installer may take a while: the windows go on
+    // painting and their timers run meanwhile.
+    void aSlowQueryForTheInstallerFreezesNothing()
+    {
+        const QString bin = path(QStringLiteral("slowmime"));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(WriteScript(bin + QStringLiteral("/xdg-mime"), "sleep 1\necho quaxel-test-installer.desktop"));
+        QVERIFY(WriteScript(bin + QStringLiteral("/xdg-open"), "exit 0"));
+        const EnvironmentValue searchPath("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+        QVERIFY(WriteFile(path(QStringLiteral("slow.deb")), m_package));
+
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(20);
+        QVERIFY(HandToSoftwareInstaller(path(QStringLiteral("slow.deb"))));
+        // About fifty in the second the query takes; none while it blocked the thread.
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    }
+
+    // The main window's close during the handover ends the program at once: the query
+    // or the opener is ended, nobody is told, and the application's loop returns. A
+    // package an installer may already have been started with stays.
+    void closingTheGameDuringTheHandoverEndsIt_data()
+    {
+        QTest::addColumn<QString>("slowTool");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("while xdg-mime asks") << QStringLiteral("xdg-mime") << int(UpdateOutcome::Closed);
+        QTest::newRow("while xdg-open starts the installer")
+            << QStringLiteral("xdg-open") << int(UpdateOutcome::Started);
+    }
+    void closingTheGameDuringTheHandoverEndsIt()
+    {
+        QFETCH(QString, slowTool);
+        QFETCH(int, outcome);
+        QDir(path(QStringLiteral("packages"))).removeRecursively();
+        const QString bin = path(QStringLiteral("slowbin"));
+        const QString started = path(QStringLiteral("slow-started"));
+        QDir(bin).removeRecursively();
+        QVERIFY(QDir().mkpath(bin));
+        QFile::remove(started);
+        QFile::remove(path(QStringLiteral("opened")));
+        QVERIFY(WriteScript(bin + QLatin1Char('/') + slowTool, "touch \"$QUAXEL_TEST_STARTED\"\nexec sleep 60"));
+        if (slowTool != QLatin1String("xdg-open"))
+            QVERIFY(WriteScript(bin + QStringLiteral("/xdg-open"), "printf '%s\\n' \"$@\" >> \"$QUAXEL_TEST_OPENED\""));
+        const EnvironmentValue searchPath("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+        const EnvironmentValue startedFile("QUAXEL_TEST_STARTED", started.toUtf8());
+        const EnvironmentValue opened("QUAXEL_TEST_OPENED", path(QStringLiteral("opened")).toUtf8());
+
+        QWidget mainWindow;
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        ProgramEndOnClose ending(&mainWindow);
+        QStringList asked;
+        WhenMessageSays(QStringLiteral("Installation starten?"), Qt::Key_Return, &asked);
+        // Closed as by the window manager once the slow tool runs.
+        QElapsedTimer sinceClose;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!QFile::exists(started) || sinceClose.isValid())
+                return;
+            sinceClose.start();
+            mainWindow.close();
+        });
+        closer.start(20);
+
+        qint64 returnedAfterClose = -1;
+        int result = -1;
+        int messagesAfterQuestion = -1;
+        QTimer::singleShot(0, this, [&] {
+            MessageCounter messages;
+            result = int(OfferInternetUpdate(&mainWindow, settings(QStringLiteral("fast"))));
+            returnedAfterClose = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+            messagesAfterQuestion = messages.shown - 1;
+        });
+        // Should the handover hold the program, this ends the loop with another code.
+        QTimer lingering;
+        lingering.setSingleShot(true);
+        connect(&lingering, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        lingering.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
+        lingering.stop();
+        closer.stop();
+
+        QVERIFY2(returnedAfterClose >= 0 && returnedAfterClose < 3000, qPrintable(QString::number(returnedAfterClose)));
+        QCOMPARE(result, outcome);
+        QCOMPARE(messagesAfterQuestion, 0);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(!QFile::exists(path(QStringLiteral("opened"))));
+        QCOMPARE(packages().size(), outcome == int(UpdateOutcome::Started) ? 1 : 0);
+        QVERIFY(qApp->findChildren<QProcess *>().isEmpty());
     }
 };
 
