@@ -133,6 +133,13 @@ void TTextLabel::fitToText()
         setGeometry(old.left(), old.top(), size.width(), size.height());
 }
 
+void TTextLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+    TClickableControl::changeEvent(event);
+}
+
 void TTextLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -53,7 +53,8 @@ protected:
 
 // A text label drawn without background. Lines are separated by "\r\n". Unless its box
 // is fixed it sizes itself to its text, keeping its left edge, or its right edge when
-// right-aligned, and up to its width limit. A line wider than the box is cut short with
+// right-aligned, and up to its width limit; a new font (the fit to the monitor) sizes it
+// again. A line wider than the box is cut short with
 // an ellipsis; text() stays whole. Text is always plain: names typed by players are
 // never markup.
 // Its text is drawn through DrawProgramText, so a bold bitmap face shows bold and keeps
@@ -75,6 +76,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QStringList lines() const;
