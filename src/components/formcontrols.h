@@ -72,6 +72,11 @@ public:
     void setText(const QString &text);
     // The widest a self-sizing label grows, in pixels; -1 for no limit.
     void setWidthLimit(int width);
+    // The widest each line is drawn, in pixels, line by line from the first; lines
+    // beyond the list have only the label's limit. A line wider is cut short.
+    void setLineWidthLimits(const QList<int> &widths);
+    // The lines as they are drawn: each cut short with an ellipsis where it does not fit.
+    QStringList shownLines() const;
     QSize sizeHint() const override;
 
 protected:
@@ -82,8 +87,11 @@ private:
     QStringList lines() const;
     void fitToText();
 
+    int lineLimit(qsizetype line, int width) const;
+
     QString m_text;
     int m_widthLimit = -1;
+    QList<int> m_lineWidthLimits;
     QColor m_colour;
     Sizing m_sizing;
     Qt::Alignment m_alignment;

@@ -123,6 +123,65 @@ private slots:
         QCOMPARE(names->width(), names->sizeHint().width());
     }
 
+    // The names stand whole wherever the score on their own line leaves them the room;
+    // only what truly does not fit is cut, and never runs into its score.
+    void namesTakeTheRoomTheScoresLeave_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("shown");
+        const QString wide = QStringLiteral("WWWWWWWWWWWW");
+        const QString umlauts = QStringLiteral("Jürgen ößäü");
+        // Twelve of the widest letter fit at no scale; they are cut at the score, not
+        // at the heading "Punkte:".
+        QTest::newRow("twelve W beside 300, scale 1")
+            << QStringLiteral("x1") << wide << 300 << QStringLiteral("WWWWWW…");
+        QTest::newRow("twelve W beside 300, scale 2")
+            << QStringLiteral("x2") << wide << 300 << QStringLiteral("WWWWWW…");
+        QTest::newRow("umlauts beside 300, scale 1") << QStringLiteral("x1") << umlauts << 300 << umlauts;
+        QTest::newRow("umlauts beside 300, scale 1.25") << QStringLiteral("x1.25") << umlauts << 300 << umlauts;
+        QTest::newRow("umlauts beside 300, scale 2") << QStringLiteral("x2") << umlauts << 300 << umlauts;
+        // Beside a wide score the umlauts fit only where the larger type leaves the room.
+        QTest::newRow("umlauts beside 123450, scale 1")
+            << QStringLiteral("x1") << umlauts << 123450 << QStringLiteral("Jürgen öß…");
+        QTest::newRow("umlauts beside 123450, scale 2") << QStringLiteral("x2") << umlauts << 123450 << umlauts;
+        QTest::newRow("twelve letters beside 12345, scale 1")
+            << QStringLiteral("x1") << QStringLiteral("abcdefghijkl") << 12345 << QStringLiteral("abcdefghijkl");
+    }
+    void namesTakeTheRoomTheScoresLeave()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        QFETCH(int, score);
+        QFETCH(QString, shown);
+        const HighScoreFile file(m_dir.filePath("Quaxel.HSC"));
+        QCOMPARE(file.save(score, name), HighScoreFile::SaveResult::Saved);
+        fitOn(screen, file);
+        if (QTest::currentTestFailed())
+            return;
+
+        auto *names = qobject_cast<TTextLabel *>(m_form->control("lb_bester"));
+        auto *scores = qobject_cast<TTextLabel *>(m_form->control("lb_punkte"));
+        const QFontMetrics metrics(names->font());
+        const QStringList nameLines = names->shownLines();
+        const QStringList scoreLines = scores->shownLines();
+        QCOMPARE(nameLines.value(2), shown);
+        QCOMPARE(names->text().split(QStringLiteral("\r\n")).value(2), name);
+        // Each name ends before the score on its line begins.
+        for (int line = 0; line < 5; ++line) {
+            const int nameEnd = names->x() + metrics.horizontalAdvance(nameLines.value(line));
+            const int scoreStart = scores->geometry().right() + 1 - metrics.horizontalAdvance(scoreLines.value(line));
+            QVERIFY2(nameEnd < scoreStart,
+                qPrintable(QStringLiteral("line %1: \"%2\" ends at %3, \"%4\" begins at %5")
+                               .arg(line)
+                               .arg(nameLines.value(line))
+                               .arg(nameEnd)
+                               .arg(scoreLines.value(line))
+                               .arg(scoreStart)));
+        }
+    }
+
 private:
     static void scales()
     {
@@ -139,11 +198,17 @@ private:
     // Shows the window with a short list on the named monitor, then presses Ctrl+Alt+M.
     void fitOn(const QString &screenName)
     {
-        QScreen *screen = screenNamed(screenName);
-        QVERIFY2(screen, qPrintable(screenName));
         const HighScoreFile file(m_dir.filePath("Quaxel.HSC"));
         QCOMPARE(file.save(123450, QStringLiteral("abcdefgh")), HighScoreFile::SaveResult::Saved);
         QCOMPARE(file.save(300, QStringLiteral("Anna")), HighScoreFile::SaveResult::Saved);
+        fitOn(screenName, file);
+    }
+
+    // Shows the window with the list of file on the named monitor, then fits it.
+    void fitOn(const QString &screenName, const HighScoreFile &file)
+    {
+        QScreen *screen = screenNamed(screenName);
+        QVERIFY2(screen, qPrintable(screenName));
         m_form->setHighScoreFile(file);
         m_form->LoadHighScore();
         m_form->setScreen(screen);

@@ -1,13 +1,13 @@
-#include "modaldriver.h"
-#include "environmentvalue.h"
-#include "paintcounter.h"
 #include "components/formcontrols.h"
+#include "environmentvalue.h"
+#include "modaldriver.h"
+#include "paintcounter.h"
 #include "shell/keymap.h"
 #include "shell/quaxelform.h"
 
 #include "components/fonts.h"
-#include "dialogs/messagewindow.h"
 #include "components/statictext.h"
+#include "dialogs/messagewindow.h"
 #include "game/programinfo.h"
 #include "services/cursorguard.h"
 #include "services/highscorefile.h"
@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -678,27 +679,30 @@ private slots:
         QCOMPARE(punkte->x() + punkte->width(), 364);
     }
 
-    void wideNamesAreCutShortInsideTheirColumnButKeptWhole()
+    void wideNamesAreCutShortBeforeTheirScoreButKeptWhole()
     {
-        // Twelve of the widest letter, beside a score: the name stops short of the
-        // scores, and both columns stay inside the right column's frame.
+        // Twelve of the widest letter, beside a score: the name stops short of its score,
+        // and both columns stay inside the right column's frame.
         const QString wide = QStringLiteral("WWWWWWWWWWWW");
         QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(123450, wide), HighScoreFile::SaveResult::Saved);
         QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
             HighScoreFile::SaveResult::Saved);
         m_form->LoadHighScore();
 
-        const QRect names = m_form->control("lb_bester")->geometry();
-        const QRect scores = m_form->control("lb_punkte")->geometry();
+        auto *names = qobject_cast<TTextLabel *>(m_form->control("lb_bester"));
+        auto *scores = qobject_cast<TTextLabel *>(m_form->control("lb_punkte"));
         const QRect frame = m_form->control("Shape_right")->geometry().adjusted(1, 1, -1, -1); // inside its lines
-        QCOMPARE(scores.right() + 1, 364);
-        QCOMPARE(names.left(), 262);
-        QVERIFY2(names.right() < scores.left(),
-            qPrintable(QStringLiteral("names end at %1, scores begin at %2").arg(names.right()).arg(scores.left())));
-        QVERIFY(frame.contains(names));
-        QVERIFY(frame.contains(scores));
+        QCOMPARE(scores->geometry().right() + 1, 364);
+        QCOMPARE(names->x(), 262);
+        const QFontMetrics metrics(names->font());
+        const QString shown = names->shownLines().value(2);
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(262 + metrics.horizontalAdvance(shown) < 364 - metrics.horizontalAdvance(QStringLiteral("123450")),
+            qPrintable(shown));
+        QVERIFY(frame.contains(names->geometry()));
+        QVERIFY(frame.contains(scores->geometry()));
         // Shown cut short, kept whole: in the label's text and in the file.
-        QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\n") + wide + "\r\nAnna\r\n");
+        QCOMPARE(names->text(), QStringLiteral("Bestenliste:\r\nName:\r\n") + wide + "\r\nAnna\r\n");
         HighScoreList list;
         HighScoreFile(m_dir.filePath("Quaxel.HSC")).load(list);
         QCOMPARE(list.name(1), wide.toLatin1());
@@ -708,8 +712,8 @@ private slots:
         QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
             HighScoreFile::SaveResult::Saved);
         m_form->LoadHighScore();
-        QCOMPARE(m_form->control("lb_bester")->width(), m_form->control("lb_bester")->sizeHint().width());
-        QCOMPARE(m_form->control("lb_punkte")->width(), m_form->control("lb_punkte")->sizeHint().width());
+        QCOMPARE(names->width(), names->sizeHint().width());
+        QCOMPARE(scores->width(), scores->sizeHint().width());
     }
 
     void gameOverWithAGoodScoreAsksForTheName()
