@@ -727,10 +727,6 @@ private slots:
             g.PieceY = -2;
             g.Landed = true;
         });
-        later(300, [&] {
-            // LabScore shows the score the list takes.
-            qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(QStringLiteral("250"));
-        });
         QString prompt;
         std::function<void()> answer = [&] {
             QWidget *dialog = activeDialog();
@@ -749,6 +745,53 @@ private slots:
         QVERIFY(m_form->control("labEnd")->isVisibleTo(m_form.get()));
         QCOMPARE(m_form->highScores().value(1), 250);
         QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nJürgen\r\n\r\n"));
+    }
+
+    // The game's score decides the place and is saved, whatever the label shows.
+    void theListTakesTheGamesScoreNotTheLabelsText_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("label behind the game") << QStringLiteral("0") << 120 << true;
+        QTest::newRow("label ahead of the game") << QStringLiteral("500") << 0 << false;
+    }
+    void theListTakesTheGamesScoreNotTheLabelsText()
+    {
+        QFETCH(QString, shown);
+        QFETCH(int, score);
+        QFETCH(bool, asked);
+        qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(shown);
+        m_form->game().state().Score = score;
+
+        // Shared with the timer that answers, which may outlive this function.
+        struct Answer
+        {
+            bool asked = false;
+            int notices = 0;
+            bool done = false;
+        };
+        const auto answer = std::make_shared<Answer>();
+        const std::function<void()> poll = [answer, &poll] {
+            if (answer->done)
+                return;
+            if (QWidget *dialog = activeDialog()) {
+                if (auto *edit = dialog->findChild<QLineEdit *>()) {
+                    answer->asked = true;
+                    typeText(edit, QStringLiteral("Ben"));
+                } else {
+                    ++answer->notices;
+                }
+                QTest::keyClick(dialog, Qt::Key_Return);
+            }
+            later(50, poll);
+        };
+        later(0, poll);
+        m_form->SpielAus();
+        answer->done = true;
+        QCOMPARE(answer->asked, asked);
+        QCOMPARE(answer->notices, 0);
+        QCOMPARE(m_form->highScores().value(1), asked ? score : 0);
     }
 
     void anEntryThatIsNotSavedIsTold_data()
