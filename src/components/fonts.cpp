@@ -28,6 +28,11 @@ void RegisterProgramFonts()
         QFontDatabase::addApplicationFont(WineFontFolder + file);
 
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // The text engine draws "MS Sans Serif" only at its first strike, 13 pixels; a size
+    // it lacks (the fit to the monitor) is drawn with outlines forced, and then in the
+    // face of Arial's shapes, as the bitmap face's outline successor has them. (Wine's
+    // Tahoma would look as wide and draws its bold as thin as its regular.)
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
 }
 

@@ -6,7 +6,8 @@
 // The program's windows are designed around "MS Sans Serif" and "Tahoma" (shipped by
 // fonts-wine in a folder that fontconfig does not scan), "Arial" and "Verdana".
 // Registers the first two with the application and maps the others to their
-// metric-compatible stand-ins. Safe to call more than once; needs a QGuiApplication.
+// metric-compatible stand-ins; "MS Sans Serif" drawn with outlines forced is "Liberation Sans". Safe to call more than
+// once; needs a QGuiApplication.
 void RegisterProgramFonts();
 
 // A font of the given family with its height in pixels, as the window descriptions

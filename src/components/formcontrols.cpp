@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <climits>
+
 namespace {
 
 void configure(QWidget *w, const QRect &geometry)
@@ -119,12 +121,47 @@ void TTextLabel::setWidthLimit(int width)
     update();
 }
 
+void TTextLabel::setLineWidthLimits(const QList<int> &widths)
+{
+    if (widths == m_lineWidthLimits)
+        return;
+    m_lineWidthLimits = widths;
+    fitToText();
+    update();
+}
+
+int TTextLabel::lineLimit(qsizetype line, int width) const
+{
+    return line < m_lineWidthLimits.size() ? std::min(width, m_lineWidthLimits.at(line)) : width;
+}
+
+QStringList TTextLabel::shownLines() const
+{
+    const QFontMetrics fm(font());
+    QStringList shown = lines();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const int room = lineLimit(i, width());
+        if (fm.horizontalAdvance(shown.at(i)) > room)
+            shown[i] = fm.elidedText(shown.at(i), Qt::ElideRight, room);
+    }
+    return shown;
+}
+
 void TTextLabel::fitToText()
 {
     if (m_sizing != Sizing::Auto)
         return;
     const QRect old = geometry();
     QSize size = sizeHint();
+    if (!m_lineWidthLimits.isEmpty()) {
+        // As wide as the widest line in the room of its own.
+        const QFontMetrics fm(font());
+        const QStringList all = lines();
+        int width = 0;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            width = std::max(width, std::min(fm.horizontalAdvance(all.at(i)), lineLimit(i, INT_MAX)));
+        size.setWidth(width);
+    }
     if (m_widthLimit >= 0)
         size.setWidth(std::min(size.width(), m_widthLimit));
     if (m_alignment & Qt::AlignRight)
@@ -133,15 +170,20 @@ void TTextLabel::fitToText()
         setGeometry(old.left(), old.top(), size.width(), size.height());
 }
 
+void TTextLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+    TClickableControl::changeEvent(event);
+}
+
 void TTextLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(m_colour);
     const QFontMetrics fm(font());
     int y = 0;
-    for (const QString &line : lines()) {
-        const QString shown
-            = fm.horizontalAdvance(line) > width() ? fm.elidedText(line, Qt::ElideRight, width()) : line;
+    for (const QString &shown : shownLines()) {
         DrawProgramText(
             p, QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), shown);
         y += fm.height();

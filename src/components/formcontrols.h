@@ -53,7 +53,8 @@ protected:
 
 // A text label drawn without background. Lines are separated by "\r\n". Unless its box
 // is fixed it sizes itself to its text, keeping its left edge, or its right edge when
-// right-aligned, and up to its width limit. A line wider than the box is cut short with
+// right-aligned, and up to its width limit; a new font (the fit to the monitor) sizes it
+// again. A line wider than the box is cut short with
 // an ellipsis; text() stays whole. Text is always plain: names typed by players are
 // never markup.
 // Its text is drawn through DrawProgramText, so a bold bitmap face shows bold and keeps
@@ -71,17 +72,26 @@ public:
     void setText(const QString &text);
     // The widest a self-sizing label grows, in pixels; -1 for no limit.
     void setWidthLimit(int width);
+    // The widest each line is drawn, in pixels, line by line from the first; lines
+    // beyond the list have only the label's limit. A line wider is cut short.
+    void setLineWidthLimits(const QList<int> &widths);
+    // The lines as they are drawn: each cut short with an ellipsis where it does not fit.
+    QStringList shownLines() const;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QStringList lines() const;
     void fitToText();
 
+    int lineLimit(qsizetype line, int width) const;
+
     QString m_text;
     int m_widthLimit = -1;
+    QList<int> m_lineWidthLimits;
     QColor m_colour;
     Sizing m_sizing;
     Qt::Alignment m_alignment;

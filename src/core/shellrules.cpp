@@ -30,3 +30,13 @@ HighScoreColumns FitHighScoreColumns(int namesLeft, int scoresRight, int scoresN
     const int scores = std::clamp(scoresNeed, 0, room);
     return { std::max(0, room - scores - gap), scores };
 }
+
+QList<int> HighScoreNameRooms(int namesLeft, int scoresRight, const QList<int> &scoreLines, int gap)
+{
+    const int room = std::max(0, scoresRight - namesLeft);
+    QList<int> rooms;
+    rooms.reserve(scoreLines.size());
+    for (const int score : scoreLines)
+        rooms.append(score > 0 ? std::max(0, room - score - gap) : room);
+    return rooms;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -26,3 +27,10 @@ struct HighScoreColumns
     int scores = 0;
 };
 HighScoreColumns FitHighScoreColumns(int namesLeft, int scoresRight, int scoresNeed, int gap);
+
+// The room each line of the names has beside the scores. The two labels' lines stand
+// side by side and the scores are right-aligned, so a name ends a gap before the score
+// on its own line, not before the widest score line (the heading "Punkte:"); beside an
+// empty score line it has the whole room. scoreLines: the width each score line takes.
+// In pixels; never below 0.
+QList<int> HighScoreNameRooms(int namesLeft, int scoresRight, const QList<int> &scoreLines, int gap);

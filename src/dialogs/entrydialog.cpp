@@ -1,17 +1,17 @@
 #include "entrydialog.h"
 
 #include "components/devicepixels.h"
-#include "components/shader.h"
-#include "dialogs/dialogcalls.h"
-#include "dialogs/dialogplacement.h"
 #include "components/fonts.h"
-#include "dialogs/gradientbutton.h"
 #include "components/programtext.h"
+#include "components/shader.h"
 #include "components/statictext.h"
 #include "components/windowdrag.h"
 #include "core/codepage.h"
-#include "services/foreground.h"
 #include "core/texttrim.h"
+#include "dialogs/dialogcalls.h"
+#include "dialogs/dialogplacement.h"
+#include "dialogs/gradientbutton.h"
+#include "services/foreground.h"
 #include "services/platformabilities.h"
 #include "services/qttexts.h"
 #include "services/utility.h"
@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -68,20 +69,23 @@ protected:
 };
 
 // Holds the field to what the mode allows: capitals while typing ("eingabe"), and only
-// characters the high-score file can store ("punkte").
+// characters the high-score file can store ("punkte"); refused tells of such a refusal.
 class EntryValidator : public QValidator
 {
 public:
-    EntryValidator(bool capitals, bool highScoreName, QObject *parent)
+    EntryValidator(bool capitals, bool highScoreName, std::function<void()> refused, QObject *parent)
         : QValidator(parent)
         , m_capitals(capitals)
         , m_highScoreName(highScoreName)
+        , m_refused(std::move(refused))
     { }
 
     State validate(QString &input, int &) const override
     {
-        if (m_highScoreName && !std::all_of(input.cbegin(), input.cend(), IsHighScoreNameChar))
+        if (m_highScoreName && !std::all_of(input.cbegin(), input.cend(), IsHighScoreNameChar)) {
+            m_refused();
             return Invalid;
+        }
         if (m_capitals) {
             // One character for one, as the field counts them ("ß" stays "ß").
             for (QChar &c : input)
@@ -93,6 +97,7 @@ public:
 private:
     bool m_capitals;
     bool m_highScoreName;
+    std::function<void()> m_refused;
 };
 
 // An entry field whose text is not selected when the Tab key brings the focus in, and
@@ -305,6 +310,11 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     lb_hs->installEventFilter(this);
 
     edt_name->setGeometry(30, 42, 216, 24);
+    // Only letters refused since the field last held a name count as the name typed.
+    connect(edt_name, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!TrimmedText(text).isEmpty())
+            m_nameRefused = false;
+    });
     edt_name->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
     edt_name->setStyleSheet(FlatLook);
     edt_name->installEventFilter(this);
@@ -370,7 +380,8 @@ void TEingabeForm::applyMode()
     const QString escapeHint = QStringLiteral("Abbruch mit \"ESC\"");
     edt_name->setEchoMode(QLineEdit::Normal);
     edt_name->setMaxLength(EntryMaxLength(mode) > 0 ? EntryMaxLength(mode) : 32767);
-    edt_name->setValidator(new EntryValidator(mode == EntryMode::Eingabe, mode == EntryMode::Punkte, edt_name));
+    edt_name->setValidator(new EntryValidator(
+        mode == EntryMode::Eingabe, mode == EntryMode::Punkte, [this] { m_nameRefused = true; }, edt_name));
     edt_name->setVisible(mode != EntryMode::SelectFolder);
     drive_combo->setVisible(mode == EntryMode::SelectFolder);
 
@@ -408,10 +419,21 @@ void TEingabeForm::applyMode()
 
 void TEingabeForm::btn_okClick()
 {
-    if (drive_combo->isVisible())
+    if (drive_combo->isVisible()) {
         m_result = drive_combo->currentText();
-    else if (edt_name->isVisible())
+    } else if (edt_name->isVisible()) {
         m_result = TrimmedText(edt_name->text());
+        // A name typed only of letters the list cannot store left nothing in the field:
+        // the player hears why and types another, or confirms the empty field to give up.
+        if (m_result.isEmpty() && m_nameRefused) {
+            m_nameRefused = false;
+            // The dialog outlives the notice: its caller owns it and waits for its loop.
+            InfoMessage(
+                QStringLiteral("Der Name enthält keine Zeichen, die in der Bestenliste gespeichert werden können."));
+            edt_name->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     accept();
 }
 

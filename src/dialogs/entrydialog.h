@@ -39,7 +39,9 @@ QStringList DriveRoots();
 
 // The text entry dialog. Protocol: create it, set the prompt, setMode(), exec(). When
 // it is first activated (or its loop first runs) it applies the mode once: prompt,
-// which field shows, the field's limits and the focus. OK hands back result().
+// which field shows, the field's limits and the focus. OK hands back result(); in the
+// mode "PUNKTE", an OK on a field left empty because every letter typed was one the
+// list cannot store says so in a notice and keeps the dialog open.
 class TEingabeForm : public QDialog
 {
     Q_OBJECT
@@ -83,6 +85,8 @@ private:
     QString m_mode;
     QString m_result;
     bool m_modeApplied = false;
+    // The field refused letters the high-score list cannot store since it last held a name.
+    bool m_nameRefused = false;
     WindowDrag *m_drag;
 
     Q_DISABLE_COPY(TEingabeForm)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPointer>
 #include <QSaveFile>
 #include <QScreen>
@@ -30,10 +32,27 @@ QPointer<QWidget> &mainWindowPointer()
 
 QFont scaledFont(QFont font, ScaleRatio ratio)
 {
-    if (font.pixelSize() > 0)
-        font.setPixelSize(qMax(1, ScaleValue(font.pixelSize(), ratio)));
-    else if (font.pointSizeF() > 0)
+    if (font.pixelSize() > 0) {
+        const QFontInfo shown(font);
+        if (QFontDatabase::isSmoothlyScalable(shown.family())) {
+            font.setPixelSize(qMax(1, ScaleValue(font.pixelSize(), ratio)));
+            return font;
+        }
+        // A bitmap face draws the size it has nearest to the one asked for, so a scaled
+        // request alone would leave its text pixel for pixel as it was. The size it shows
+        // is scaled instead, rounded down so that the text stays inside its scaled box;
+        // where the face has no strike of that size, an outline face draws it (the
+        // family's substitute). Such a face has its own bold, so the pixel that widens a
+        // simulated bold goes.
+        const int wanted = qMax(1, shown.pixelSize() * ratio.numerator / ratio.denominator);
+        font.setPixelSize(wanted);
+        if (QFontInfo(font).pixelSize() != wanted) {
+            font.setStyleStrategy(QFont::ForceOutline);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        }
+    } else if (font.pointSizeF() > 0) {
         font.setPointSizeF(font.pointSizeF() * ratio.numerator / ratio.denominator);
+    }
     return font;
 }
 

@@ -42,7 +42,9 @@ void BringApplicationToFront();
 
 // Scales the main window, its controls and fonts by the smaller of the ratios
 // monitor size : window size (the whole monitor, not its work area), then maximises it.
-// A window of fixed size is fixed at its scaled size.
+// A window of fixed size is fixed at its scaled size. A font of a bitmap face is scaled
+// from the size it shows and drawn in an outline face where the bitmap face lacks that
+// size.
 void FitMainWindowToMonitor();
 
 // Folder of the internet update in the maker's download area; set by the main window.

@@ -3,6 +3,8 @@
 #include "components/formcontrols.h"
 #include "core/shellrules.h"
 
+#include <QFontMetrics>
+
 void HighScoreTable::showIn(TTextLabel *names, TTextLabel *scores)
 {
     lb_bester = names;
@@ -20,12 +22,18 @@ void HighScoreTable::load()
 void HighScoreTable::fit()
 {
     // Names and scores stand side by side inside the right column's frame: the scores
-    // as wide as they need, the names cut short where they would run into them.
+    // as wide as they need, each name cut short only where it would run into the score
+    // on its own line.
     constexpr int Gap = 4;
     lb_punkte->setWidthLimit(-1);
     const QRect scores = lb_punkte->geometry();
     const HighScoreColumns columns
         = FitHighScoreColumns(lb_bester->x(), scores.right() + 1, lb_punkte->sizeHint().width(), Gap);
     lb_punkte->setWidthLimit(columns.scores);
-    lb_bester->setWidthLimit(columns.names);
+    const QFontMetrics metrics(lb_punkte->font());
+    QList<int> scoreLines;
+    for (const QString &line : lb_punkte->shownLines())
+        scoreLines.append(line.isEmpty() ? 0 : metrics.horizontalAdvance(line));
+    lb_bester->setWidthLimit(-1);
+    lb_bester->setLineWidthLimits(HighScoreNameRooms(lb_bester->x(), scores.right() + 1, scoreLines, Gap));
 }

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
-
 QRect TQuaxelForm::fieldGeometry() const
 {
     return GameGrid->geometry();
@@ -189,6 +188,9 @@ void TQuaxelForm::FitMainWindowToMonitor()
 {
     m_fittedToMonitor = true;
     ::FitMainWindowToMonitor();
+    // The labels have sized themselves to their scaled fonts; the list's two columns
+    // share the scaled room again.
+    m_highScoreTable.fit();
 }
 
 QString TQuaxelForm::SystemSummary()

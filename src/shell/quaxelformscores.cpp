@@ -2,7 +2,6 @@
 
 #include "quaxelform.h"
 
-#include "components/formcontrols.h"
 #include "core/texttrim.h"
 #include "dialogs/dialogcalls.h"
 #include "dialogs/entrydialog.h"
@@ -14,7 +13,8 @@ void TQuaxelForm::LoadHighScore()
 
 void TQuaxelForm::SpielAus()
 {
-    const int final = LabScore->text().toInt();
+    // The score the game kept, the one that is saved; the label only shows it.
+    const int final = m_game.state().Score;
     if (final <= 0)
         return;
     if (m_highScoreTable.list().placeFor(final) == HighScoreList::NoPlace)
@@ -26,7 +26,7 @@ void TQuaxelForm::SpielAus()
     // entry goes where the file's list has a place for it, if it still has one. The
     // window keeps painting while the save waits for another program's lock or for the
     // disk; keys and clicks wait, and this window outlives the wait.
-    switch (m_highScoreTable.file().saveWhileWindowsPaint(m_game.state().Score, name)) {
+    switch (m_highScoreTable.file().saveWhileWindowsPaint(final, name)) {
     case HighScoreFile::SaveResult::Saved:
         break;
     case HighScoreFile::SaveResult::NoPlaceLeft:

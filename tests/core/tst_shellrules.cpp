@@ -86,6 +86,23 @@ private slots:
         QTEST(columns.names, "names");
         QTEST(columns.scores, "scores");
     }
+
+    void eachNameLineEndsBeforeItsOwnScore_data()
+    {
+        QTest::addColumn<QList<int>>("scoreLines");
+        QTest::addColumn<QList<int>>("rooms");
+        // Names from x = 262, scores up to x = 364, 4 pixels apart: 102 pixels of room.
+        QTest::newRow("heading, header and scores of three widths")
+            << QList<int> { 0, 37, 34, 17, 0 } << QList<int> { 102, 61, 64, 81, 102 };
+        QTest::newRow("a score as wide as the room leaves its name nothing")
+            << QList<int> { 102, 150 } << QList<int> { 0, 0 };
+        QTest::newRow("no lines") << QList<int> {} << QList<int> {};
+    }
+    void eachNameLineEndsBeforeItsOwnScore()
+    {
+        QFETCH(QList<int>, scoreLines);
+        QTEST(HighScoreNameRooms(262, 364, scoreLines, 4), "rooms");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShellRules)

@@ -1,12 +1,13 @@
 #include "modaldriver.h"
 
 #include "components/shader.h"
+#include "components/statictext.h"
+#include "core/texttrim.h"
 #include "dialogs/dialogplacement.h"
 #include "dialogs/entrydialog.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
-#include "components/statictext.h"
 #include "services/utility.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 Q_DECLARE_METATYPE(EntryMode)
 
@@ -176,6 +178,58 @@ private slots:
         });
         QCOMPARE(shownAtTheEnd, shown);
         QCOMPARE(entered, result);
+    }
+
+    // Every letter refused leaves the field empty: the player is told, and the dialog
+    // waits for another name.
+    void aNameOfOnlyLettersTheListCannotStoreIsToldAndAskedAgain_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("Hebrew") << QStringList { QStringLiteral("ש"), QStringLiteral("ל"), QStringLiteral("ם") };
+        QTest::newRow("emoji") << QStringList { QStringLiteral("😀") };
+        QTest::newRow("blanks and Cyrillic") << QStringList { QStringLiteral(" "), QStringLiteral("Ж") };
+    }
+    void aNameOfOnlyLettersTheListCannotStoreIsToldAndAskedAgain()
+    {
+        QFETCH(QStringList, keys);
+        // Shared with the notice's driver, which outlives this function when no notice
+        // shows.
+        const auto notice = std::make_shared<QString>();
+        bool openAfterTheNotice = false;
+        QString shownAfterTheNotice = QStringLiteral("?");
+        const QString entered = enter(QStringLiteral("PUNKTE"), [&](TEingabeForm *dialog) {
+            for (const QString &key : keys)
+                QTest::sendKeyEvent(QTest::Click, dialog->edt_name, Qt::Key_unknown, key, Qt::NoModifier);
+            WhenModalShown<TForm_Message>([notice](TForm_Message *message) {
+                *notice = message->StaticText1->text();
+                QTest::keyClick(message, Qt::Key_Return);
+            });
+            QTest::keyClick(dialog->edt_name, Qt::Key_Return);
+            openAfterTheNotice = dialog->isVisible();
+            shownAfterTheNotice = dialog->edt_name->text();
+            type(dialog->edt_name, QStringLiteral("Anna"), Qt::Key_Return);
+        });
+        QCOMPARE(notice->split(QLatin1Char('\n')).value(1),
+            QStringLiteral("Der Name enthält keine Zeichen, die in der Bestenliste gespeichert werden können."));
+        QVERIFY(openAfterTheNotice);
+        QCOMPARE(TrimmedText(shownAfterTheNotice), QString());
+        QCOMPARE(entered, QStringLiteral("Anna"));
+    }
+
+    void anEmptyFieldConfirmedAfterTheNoticeGivesUp()
+    {
+        const auto notices = std::make_shared<int>(0);
+        const QString entered = enter(QStringLiteral("PUNKTE"), [notices](TEingabeForm *dialog) {
+            QTest::sendKeyEvent(QTest::Click, dialog->edt_name, Qt::Key_unknown, QStringLiteral("ש"), Qt::NoModifier);
+            WhenModalShown<TForm_Message>([notices](TForm_Message *message) {
+                ++*notices;
+                QTest::keyClick(message, Qt::Key_Return);
+            });
+            QTest::keyClick(dialog->edt_name, Qt::Key_Return);
+            QTest::keyClick(dialog->edt_name, Qt::Key_Return);
+        });
+        QCOMPARE(*notices, 1);
+        QCOMPARE(entered, QString());
     }
 
     void pastedControlCharactersAreRefusedForANames()

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -696,27 +697,30 @@ private slots:
         QCOMPARE(punkte->x() + punkte->width(), 364);
     }
 
-    void wideNamesAreCutShortInsideTheirColumnButKeptWhole()
+    void wideNamesAreCutShortBeforeTheirScoreButKeptWhole()
     {
-        // Twelve of the widest letter, beside a score: the name stops short of the
-        // scores, and both columns stay inside the right column's frame.
+        // Twelve of the widest letter, beside a score: the name stops short of its score,
+        // and both columns stay inside the right column's frame.
         const QString wide = QStringLiteral("WWWWWWWWWWWW");
         QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(123450, wide), HighScoreFile::SaveResult::Saved);
         QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
             HighScoreFile::SaveResult::Saved);
         m_form->LoadHighScore();
 
-        const QRect names = m_form->control("lb_bester")->geometry();
-        const QRect scores = m_form->control("lb_punkte")->geometry();
+        auto *names = qobject_cast<TTextLabel *>(m_form->control("lb_bester"));
+        auto *scores = qobject_cast<TTextLabel *>(m_form->control("lb_punkte"));
         const QRect frame = m_form->control("Shape_right")->geometry().adjusted(1, 1, -1, -1); // inside its lines
-        QCOMPARE(scores.right() + 1, 364);
-        QCOMPARE(names.left(), 262);
-        QVERIFY2(names.right() < scores.left(),
-            qPrintable(QStringLiteral("names end at %1, scores begin at %2").arg(names.right()).arg(scores.left())));
-        QVERIFY(frame.contains(names));
-        QVERIFY(frame.contains(scores));
+        QCOMPARE(scores->geometry().right() + 1, 364);
+        QCOMPARE(names->x(), 262);
+        const QFontMetrics metrics(names->font());
+        const QString shown = names->shownLines().value(2);
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(262 + metrics.horizontalAdvance(shown) < 364 - metrics.horizontalAdvance(QStringLiteral("123450")),
+            qPrintable(shown));
+        QVERIFY(frame.contains(names->geometry()));
+        QVERIFY(frame.contains(scores->geometry()));
         // Shown cut short, kept whole: in the label's text and in the file.
-        QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\n") + wide + "\r\nAnna\r\n");
+        QCOMPARE(names->text(), QStringLiteral("Bestenliste:\r\nName:\r\n") + wide + "\r\nAnna\r\n");
         HighScoreList list;
         HighScoreFile(m_dir.filePath("Quaxel.HSC")).load(list);
         QCOMPARE(list.name(1), wide.toLatin1());
@@ -726,8 +730,8 @@ private slots:
         QCOMPARE(HighScoreFile(m_dir.filePath("Quaxel.HSC")).save(300, QStringLiteral("Anna")),
             HighScoreFile::SaveResult::Saved);
         m_form->LoadHighScore();
-        QCOMPARE(m_form->control("lb_bester")->width(), m_form->control("lb_bester")->sizeHint().width());
-        QCOMPARE(m_form->control("lb_punkte")->width(), m_form->control("lb_punkte")->sizeHint().width());
+        QCOMPARE(names->width(), names->sizeHint().width());
+        QCOMPARE(scores->width(), scores->sizeHint().width());
     }
 
     void gameOverWithAGoodScoreAsksForTheName()
@@ -740,10 +744,6 @@ private slots:
             // Lands above the field: game over at the next pass.
             g.PieceY = -2;
             g.Landed = true;
-        });
-        later(300, [&] {
-            // LabScore shows the score the list takes.
-            qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(QStringLiteral("250"));
         });
         QString prompt;
         std::function<void()> answer = [&] {
@@ -763,6 +763,53 @@ private slots:
         QVERIFY(m_form->control("labEnd")->isVisibleTo(m_form.get()));
         QCOMPARE(m_form->highScores().value(1), 250);
         QCOMPARE(m_form->caption("lb_bester"), QStringLiteral("Bestenliste:\r\nName:\r\nJürgen\r\n\r\n"));
+    }
+
+    // The game's score decides the place and is saved, whatever the label shows.
+    void theListTakesTheGamesScoreNotTheLabelsText_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("label behind the game") << QStringLiteral("0") << 120 << true;
+        QTest::newRow("label ahead of the game") << QStringLiteral("500") << 0 << false;
+    }
+    void theListTakesTheGamesScoreNotTheLabelsText()
+    {
+        QFETCH(QString, shown);
+        QFETCH(int, score);
+        QFETCH(bool, asked);
+        qobject_cast<TTextLabel *>(m_form->control("LabScore"))->setText(shown);
+        m_form->game().state().Score = score;
+
+        // Shared with the timer that answers, which may outlive this function.
+        struct Answer
+        {
+            bool asked = false;
+            int notices = 0;
+            bool done = false;
+        };
+        const auto answer = std::make_shared<Answer>();
+        const std::function<void()> poll = [answer, &poll] {
+            if (answer->done)
+                return;
+            if (QWidget *dialog = activeDialog()) {
+                if (auto *edit = dialog->findChild<QLineEdit *>()) {
+                    answer->asked = true;
+                    typeText(edit, QStringLiteral("Ben"));
+                } else {
+                    ++answer->notices;
+                }
+                QTest::keyClick(dialog, Qt::Key_Return);
+            }
+            later(50, poll);
+        };
+        later(0, poll);
+        m_form->SpielAus();
+        answer->done = true;
+        QCOMPARE(answer->asked, asked);
+        QCOMPARE(answer->notices, 0);
+        QCOMPARE(m_form->highScores().value(1), asked ? score : 0);
     }
 
     void anEntryThatIsNotSavedIsTold_data()
