@@ -162,5 +162,12 @@ void FitMainWindowToMonitor()
         window->setFixedSize(scaled);
     else
         window->resize(scaled);
+    // Where a maximised window stands: at the monitor's top left, clear of its panels
+    // where it fits beside them. A window of fixed size is not maximised by the window
+    // manager, so it is put there here.
+    const QRect monitor = window->screen()->geometry();
+    const QRect area = window->screen()->availableGeometry();
+    window->move(scaled.width() <= area.width() ? area.left() : monitor.left(),
+        scaled.height() <= area.height() ? area.top() : monitor.top());
     window->showMaximized();
 }
