@@ -8,8 +8,8 @@
 //
 // Usage: bench_highscoresaves [rounds, default 1000]
 
-#include "game/highscore.h"
 #include "core/codepage.h"
+#include "game/highscore.h"
 #include "services/highscorefile.h"
 #include "services/utility.h"
 

@@ -12,8 +12,8 @@
 //
 // Usage: bench_sound [seconds per check phase, default 10] [tones per row, default 50]
 
-#include "services/sound.h"
 #include "core/toneimage.h"
+#include "services/sound.h"
 #include "services/waits.h"
 
 #include <QCoreApplication>

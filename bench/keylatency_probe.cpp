@@ -31,8 +31,8 @@ struct Region
 
     std::vector<uint8_t> grab() const
     {
-        xcb_get_image_reply_t *image = xcb_get_image_reply(connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y, width, height, ~0u), nullptr);
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y, width, height, ~0u), nullptr);
         if (!image)
             return {};
         const uint8_t *bytes = xcb_get_image_data(image);

@@ -3,8 +3,8 @@
 
 #include "fuzzcheck.h"
 
-#include "game/highscore.h"
 #include "core/utilitycore.h"
+#include "game/highscore.h"
 
 #include <limits>
 

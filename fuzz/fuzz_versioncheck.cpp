@@ -4,9 +4,9 @@
 
 #include "fuzzcheck.h"
 
+#include "core/versioncheck.h"
 #include "formats/inifile.h"
 #include "formats/signature.h"
-#include "core/versioncheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

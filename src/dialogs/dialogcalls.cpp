@@ -1,7 +1,7 @@
 #include "dialogcalls.h"
 
-#include "dialogs/messagewindow.h"
 #include "core/texttrim.h"
+#include "dialogs/messagewindow.h"
 #include "services/waits.h"
 
 void InfoMessage(const QString &text, const QString &heading, bool centred)

@@ -1,7 +1,7 @@
 #include "glassbutton.h"
 
-#include "components/shader.h"
 #include "components/fonts.h"
+#include "components/shader.h"
 
 #include <QKeySequence>
 #include <QPainter>

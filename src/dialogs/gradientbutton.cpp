@@ -1,9 +1,9 @@
 #include "gradientbutton.h"
 
 #include "components/devicepixels.h"
-#include "components/shader.h"
 #include "components/fonts.h"
 #include "components/programtext.h"
+#include "components/shader.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "sendmail.h"
 
+#include "core/mailrequest.h"
 #include "dialogs/dialogcalls.h"
 #include "services/cursorguard.h"
-#include "core/mailrequest.h"
 #include "services/mailweb.h"
 
 int SendMailViaClient(QWidget *owner, const QStringList &fields, bool show)

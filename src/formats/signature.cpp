@@ -90,8 +90,8 @@ bool verifyFile(const QString &path, const QByteArray &signature, const QByteArr
 QByteArray releaseMessage(qint64 versionNumber, const QString &newVersion, const QByteArray &packageBytes)
 {
     const QByteArray text = newVersion.toUtf8();
-    const QByteArray header = "Quaxel release\nVersion=" + QByteArray::number(versionNumber) + "\nNewVersion="
-        + QByteArray::number(text.size()) + ':' + text + '\n';
+    const QByteArray header = "Quaxel release\nVersion=" + QByteArray::number(versionNumber)
+        + "\nNewVersion=" + QByteArray::number(text.size()) + ':' + text + '\n';
     QByteArray message;
     message.reserve(header.size() + packageBytes.size());
     message += header;

@@ -1,7 +1,7 @@
 #include "hintballoonwatcher.h"
 
-#include "mascot/balloon.h"
 #include "core/texttrim.h"
+#include "mascot/balloon.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -7,9 +7,9 @@
 
 #include "components/fonts.h"
 #include "components/windowdrag.h"
+#include "core/texttrim.h"
 #include "game/programinfo.h"
 #include "services/systeminfo.h"
-#include "core/texttrim.h"
 #include "services/utility.h"
 #include "services/waits.h"
 

@@ -1,9 +1,9 @@
 #include "startup.h"
 
-#include "quaxelform.h"
-#include "singleinstance.h"
 #include "core/activationtoken.h"
+#include "quaxelform.h"
 #include "services/x11windowclass.h"
+#include "singleinstance.h"
 
 #include "mascot/vogel.h"
 #include "services/foreground.h"

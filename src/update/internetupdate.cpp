@@ -5,11 +5,11 @@
 #include "internetupdate_p.h"
 
 #include "components/shader.h"
+#include "core/texttrim.h"
+#include "core/versioncheck.h"
 #include "formats/inifile.h"
 #include "services/systeminfo.h"
-#include "core/texttrim.h"
 #include "services/utility.h"
-#include "core/versioncheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,8 +80,8 @@ QString TForm_InternetUpdate::fetchPackage(
     }
     if (folder.isEmpty())
         return {};
-    FileDownload download(
-        { m_settings.transferTimeoutMs, m_settings.maxPackageSize, m_settings.caCertificates, m_settings.packageDeadlineMs });
+    FileDownload download({ m_settings.transferTimeoutMs, m_settings.maxPackageSize, m_settings.caCertificates,
+        m_settings.packageDeadlineMs });
     download.setProgress(progress);
     const QString path = folder + QLatin1Char('/') + name;
     if (download.fetch(QUrl(address), path) == FileDownload::Result::Fetched)

@@ -147,8 +147,7 @@ void TForm_InternetUpdate::keyPressEvent(QKeyEvent *event)
     // closes the main window, which ends the update first.
     if (event->key() == Qt::Key_F10 && parentWidget() && StatusCallback) {
         QCoreApplication::postEvent(parentWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F10, event->modifiers()));
-        QCoreApplication::postEvent(
-            parentWidget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_F10, event->modifiers()));
+        QCoreApplication::postEvent(parentWidget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_F10, event->modifiers()));
     }
     if (StatusCallback)
         StatusCallback->CancelRequested = m_cancelled || event->key() == Qt::Key_Escape;

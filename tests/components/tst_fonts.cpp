@@ -1,6 +1,6 @@
 #include "components/fonts.h"
-#include "components/statictext.h"
 #include "components/formcontrols.h"
+#include "components/statictext.h"
 
 #include "inkcolumns.h"
 

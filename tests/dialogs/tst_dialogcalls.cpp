@@ -1,10 +1,10 @@
 #include "modaldriver.h"
 
+#include "components/statictext.h"
+#include "core/texttrim.h"
 #include "dialogs/dialogcalls.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
-#include "components/statictext.h"
-#include "core/texttrim.h"
 #include "services/waits.h"
 
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "modaldriver.h"
 
 #include "components/shader.h"
+#include "components/statictext.h"
 #include "dialogs/dialogplacement.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
-#include "components/statictext.h"
 #include "services/utility.h"
 
 #include <QAction>

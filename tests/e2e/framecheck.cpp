@@ -109,7 +109,8 @@ void checkWindow(const QImage &picture, qreal scale)
         for (Side side : AllSides) {
             for (int ring : { 0, 1 }) {
                 const QRgb colour = ring == 0 ? outer[side] : inner[side];
-                const int gap = firstGap(inkAcrossLine(picture, scale, inWindow(button.rect), side, ring, 1, colour, 1));
+                const int gap
+                    = firstGap(inkAcrossLine(picture, scale, inWindow(button.rect), side, ring, 1, colour, 1));
                 if (gap >= 0)
                     fail(QStringLiteral("%1: ring %2 on the %3 has a gap %4 device pixels along")
                              .arg(QLatin1String(button.name))
@@ -185,8 +186,9 @@ int main(int argc, char **argv)
         if (!before.isNull() && !during.isNull())
             checkBalloon(before, during);
     } else {
-        std::fprintf(stderr, "usage: framecheck window <window.png> <scale>\n"
-                             "       framecheck balloon <before.png> <during.png>\n");
+        std::fprintf(stderr,
+            "usage: framecheck window <window.png> <scale>\n"
+            "       framecheck balloon <before.png> <during.png>\n");
         return 2;
     }
     return failures == 0 ? 0 : 1;

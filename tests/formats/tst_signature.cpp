@@ -166,8 +166,7 @@ void TestSignature::aReleaseSignatureBindsTheAnnouncedVersionToTheBytes_data()
     QTest::newRow("announced under another name") << qint64(1091) << "1.0.9.9" << bytes << false;
     QTest::newRow("other bytes") << qint64(1091) << "1.0.9.1" << flipped(bytes, 0) << false;
     // The text's length keeps its end apart from the package's start.
-    QTest::newRow("a byte moved from the package into the text")
-        << qint64(1091) << "1.0.9.1!" << bytes.mid(1) << false;
+    QTest::newRow("a byte moved from the package into the text") << qint64(1091) << "1.0.9.1!" << bytes.mid(1) << false;
 }
 
 void TestSignature::aReleaseSignatureBindsTheAnnouncedVersionToTheBytes()

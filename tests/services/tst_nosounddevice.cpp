@@ -55,8 +55,8 @@ private slots:
     {
         QFETCH(QString, type);
         QFETCH(bool, mixer);
-        const QString module
-            = QStringLiteral("libasound_module_%1_%2.so").arg(mixer ? QStringLiteral("ctl") : QStringLiteral("pcm"), type);
+        const QString module = QStringLiteral("libasound_module_%1_%2.so")
+                                   .arg(mixer ? QStringLiteral("ctl") : QStringLiteral("pcm"), type);
         const QString modulePath = QStringLiteral("/usr/lib/x86_64-linux-gnu/alsa-lib/") + module;
         if (!QFile::exists(modulePath) && !QFile::exists(QStringLiteral("/usr/lib/alsa-lib/") + module))
             QSKIP("the plugin is not installed");

@@ -1,11 +1,11 @@
 #include "outlinewalk.h"
 #include "shell/quaxelform.h"
 
-#include "dialogs/entrydialog.h"
 #include "components/fonts.h"
+#include "components/statictext.h"
+#include "dialogs/entrydialog.h"
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
-#include "components/statictext.h"
 #include "services/highscorefile.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "shell/singleinstance.h"
-#include "shell/startup.h"
 #include "core/startupchecks.h"
 #include "shell/hintballoonwatcher.h"
+#include "shell/singleinstance.h"
+#include "shell/startup.h"
 
 #include "dialogs/dialogcalls.h"
 
@@ -448,8 +448,8 @@ private slots:
                         if (minimised)
                             QTRY_VERIFY_WITH_TIMEOUT(!w->isMinimized(), 5000);
                         restored = !w->isMinimized();
-                        QTRY_VERIFY(QApplication::activeModalWidget()
-                            && QApplication::activeModalWidget()->isActiveWindow());
+                        QTRY_VERIFY(
+                            QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow());
                         messageCameForward = true;
                         QApplication::activeModalWidget()->close();
                     });

@@ -2,19 +2,19 @@
 #include "updatedriver.h"
 #include "updateserver.h"
 
-#include "components/shader.h"
 #include "components/fonts.h"
+#include "components/shader.h"
+#include "components/statictext.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
-#include "components/statictext.h"
 #include "formats/signature.h"
 #include "services/utility.h"
 #include "update/internetupdate.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,8 +128,8 @@ class tst_InternetUpdate : public QObject
     int m_scenario = 0;
 
     // The maker's signature of bytes released as version (number and text).
-    QString signatureOf(const QByteArray &bytes, int version = 1091, const QString &newVersion = QStringLiteral("1.0.9.1"),
-        const QByteArray &key = {}) const
+    QString signatureOf(const QByteArray &bytes, int version = 1091,
+        const QString &newVersion = QStringLiteral("1.0.9.1"), const QByteArray &key = {}) const
     {
         return QString::fromLatin1(
             Signature::sign(Signature::releaseMessage(version, newVersion, bytes), key.isEmpty() ? m_privateKey : key)
@@ -380,7 +380,8 @@ private slots:
         QFETCH(QString, version);
         QFETCH(int, signedAs);
         QFETCH(bool, newer);
-        const QByteArray ini = versionFile(version, QStringLiteral("neu"), signatureOf(m_program, signedAs, QStringLiteral("neu")));
+        const QByteArray ini
+            = versionFile(version, QStringLiteral("neu"), signatureOf(m_program, signedAs, QStringLiteral("neu")));
 
         // On its own: the file is read, then deleted.
         TForm_InternetUpdate window(nullptr, scenario({}, {}));
@@ -420,8 +421,10 @@ private slots:
 
     void withoutNewVersionTheRunningVersionsDigitsAreShown()
     {
-        TForm_InternetUpdate run(
-            nullptr, scenario(versionFile(QStringLiteral("1091"), QString(), signatureOf(m_program, 1091, QStringLiteral("1090"))), m_program));
+        TForm_InternetUpdate run(nullptr,
+            scenario(
+                versionFile(QStringLiteral("1091"), QString(), signatureOf(m_program, 1091, QStringLiteral("1090"))),
+                m_program));
         run.RunUpdate();
         QVERIFY(run.DownloadSucceeded);
         QCOMPARE(run.NewVersionText, QStringLiteral("1090"));
@@ -487,29 +490,28 @@ private slots:
                                                signatureOf(m_program, 1091, QStringLiteral("1.0.9.1"), otherKey))
                                         << "" << program << "" << BadSignature;
         // The maker's own signature of an older release, announced as newer.
-        row("older release announced as newer")
+        row("older release announced as newer") << 9 << "Spiele" << false
+                                                << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
+                                                       signatureOf(m_program, 1089, QStringLiteral("1.0.8.9")))
+                                                << "" << program << "" << BadSignature;
+        row("announced under another name")
+            << 9 << "Spiele" << false
+            << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.9"), signatureOf(m_program)) << "" << program
+            << "" << BadSignature;
+        row("signed for another architecture only") << 9 << "Spiele" << false
+                                                    << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
+                                                           signatureOf(m_program), QStringLiteral("otherarch"))
+                                                    << "" << program << "" << BadSignature;
+        row("signature of the bytes alone")
             << 9 << "Spiele" << false
             << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
-                   signatureOf(m_program, 1089, QStringLiteral("1.0.8.9")))
+                   QString::fromLatin1(Signature::sign(m_program, m_privateKey).toBase64()))
             << "" << program << "" << BadSignature;
-        row("announced under another name") << 9 << "Spiele" << false
-                                            << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.9"),
-                                                   signatureOf(m_program))
-                                            << "" << program << "" << BadSignature;
-        row("signed for another architecture only")
-            << 9 << "Spiele" << false
-            << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"), signatureOf(m_program),
-                   QStringLiteral("otherarch"))
-            << "" << program << "" << BadSignature;
-        row("signature of the bytes alone") << 9 << "Spiele" << false
-                                            << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
-                                                   QString::fromLatin1(Signature::sign(m_program, m_privateKey).toBase64()))
-                                            << "" << program << "" << BadSignature;
         // A byte a second: only the deadline ends these (3 s and 10 s here).
         row("version file: a byte now and then")
             << 9 << "Spiele" << false << ini << "drip" << program << "" << NoInformation;
-        row("package: a byte now and then") << 9 << "Spiele" << false << ini << "" << program << "drip"
-                                            << DownloadFailed;
+        row("package: a byte now and then")
+            << 9 << "Spiele" << false << ini << "" << program << "drip" << DownloadFailed;
         row("signature not base64") << 9 << "Spiele" << false
                                     << versionFile(QStringLiteral("1091"), QStringLiteral("1.0.9.1"),
                                            QStringLiteral("**not base64**"))
@@ -801,7 +803,9 @@ private slots:
         int keysDuring = -1;
         QWindow *owner = nullptr;
         WhenReady(
-            [] { return UpdateWindow() && UpdateWindow()->progressBar() && UpdateWindow()->progressBar()->value() >= 5; },
+            [] {
+                return UpdateWindow() && UpdateWindow()->progressBar() && UpdateWindow()->progressBar()->value() >= 5;
+            },
             [&] {
                 owner = UpdateWindow()->windowHandle()->transientParent();
                 // Through the window system, as a player's click and key come.

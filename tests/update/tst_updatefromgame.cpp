@@ -5,10 +5,10 @@
 #include "updateserver.h"
 
 #include "components/fonts.h"
-#include "dialogs/messagewindow.h"
 #include "components/statictext.h"
-#include "services/highscorefile.h"
+#include "dialogs/messagewindow.h"
 #include "formats/signature.h"
+#include "services/highscorefile.h"
 #include "services/utility.h"
 #include "shell/quaxelform.h"
 #include "update/internetupdate.h"
@@ -115,8 +115,8 @@ private slots:
         bool pausedAfterS = false;
         WhenReady(Downloading, [&] {
             // Through the window system, as the player's click and key come.
-            QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {},
-                button->mapTo(m_form.get(), button->rect().center()));
+            QTest::mouseClick(
+                m_form->windowHandle(), Qt::LeftButton, {}, button->mapTo(m_form.get(), button->rect().center()));
             QTest::keyClick(m_form->windowHandle(), Qt::Key_S);
             windowsAfterSecondClick = int(UpdateWindows().size());
             pausedAfterS = m_form->game().state().Paused;

@@ -3,8 +3,8 @@
 // Drives the update window and the messages around it from the tests: they run inside
 // the window's own loops, so every step waits for its moment on a timer.
 
-#include "dialogs/messagewindow.h"
 #include "components/statictext.h"
+#include "dialogs/messagewindow.h"
 #include "update/internetupdate.h"
 
 #include <QApplication>
