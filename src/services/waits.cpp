@@ -93,9 +93,10 @@ void ReleaseHeldBack(QEventLoop::ProcessEventsFlags flags)
         dispatcher->wakeUp();
 }
 
-// Sees the application's request to quit before anything else does. The request stands
-// until the application's event loop has returned; a later loop (a test runs several)
-// starts afresh.
+// Sees the application's request to quit before anything else does, and a window's
+// announcement that it will close once a loop lower down has unwound. Both stand until
+// the application's event loop has returned; a later loop (a test runs several) starts
+// afresh.
 class ProgramEndWatch : public QObject
 {
 public:
@@ -103,10 +104,14 @@ public:
         : QObject(application)
     {
         application->installEventFilter(this);
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] { m_ending = false; });
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            m_ending = false;
+            m_announced = false;
+        });
     }
 
-    bool ending() const { return m_ending; }
+    bool ending() const { return m_ending || m_announced; }
+    void announce(bool ending) { m_announced = ending; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -119,6 +124,7 @@ protected:
 
 private:
     bool m_ending = false;
+    bool m_announced = false;
 };
 
 QPointer<ProgramEndWatch> s_endWatch;
@@ -145,6 +151,12 @@ bool ProgramEnding()
 {
     const ProgramEndWatch *watch = programEndWatch();
     return watch && watch->ending();
+}
+
+void AnnounceProgramEnd(bool ending)
+{
+    if (ProgramEndWatch *watch = programEndWatch())
+        watch->announce(ending);
 }
 
 void WaitMs(quint32 ms)

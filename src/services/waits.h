@@ -39,6 +39,13 @@
 // keyboard queue on.
 bool ProgramEnding();
 
+// Marks the program as ending before the application is asked to quit, or takes that
+// back. A main window whose close must wait until a loop lower in the call stack has
+// unwound announces it: the waits above that loop return, so that the loop can unwind
+// and the close be carried out. The window takes it back once it closes; the
+// application's quit then stands for the end.
+void AnnounceProgramEnd(bool ending);
+
 // Handles window messages for the given number of milliseconds and returns once that
 // time has passed on a monotonic clock. Sleeps while nothing happens, so a wait costs
 // no processor time. WaitMs(0) returns at once without handling any message. Returns

@@ -14,11 +14,13 @@
 #include "services/queuedfilelock.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
+#include "services/waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -386,6 +388,31 @@ private slots:
         QVERIFY(!m_form->game().loopRunning());
         QTRY_VERIFY(!m_form->isVisible());
         QVERIFY(!dialogSeen);
+    }
+
+    // A wait above the game loop (the mail program's, the installer's) when the window
+    // is closed: the close must wait for the loop, and the loop for the wait, which ends
+    // at once instead of running its time out.
+    void closingDuringAGameEndsAWaitAboveTheLoop()
+    {
+        m_form->show();
+        qint64 waited = -1;
+        later(300, [&] {
+            later(100, [&] { m_form->close(); });
+            QElapsedTimer clock;
+            clock.start();
+            WaitMs(20000);
+            waited = clock.elapsed();
+        });
+        m_form->game().NeuClick();
+        QVERIFY(!m_form->game().loopRunning());
+        QTRY_VERIFY(!m_form->isVisible());
+        QVERIFY2(waited >= 0 && waited < 5000, qPrintable(QString::number(waited)));
+        // Closed, the window has taken its announcement back: waits last their time.
+        QElapsedTimer clock;
+        clock.start();
+        WaitMs(100);
+        QVERIFY(clock.elapsed() >= 100);
     }
 
     void closingDuringAPauseEndsCleanly()
