@@ -74,9 +74,9 @@ cp "$program" "$e2e_tmp/bin/Quaxel"
 ) >"$e2e_tmp/app.log" 2>&1 &
 app_pid=$!
 
-# The greeting: the bird with its balloon. The balloon stands right above the bird, its
-# arrow on the bird's head, so the two together are no taller than both one above the
-# other; the bird's window shows the desktop around the bird.
+# The greeting: the bird with its balloon. Where the compositor places the windows the
+# bird speaks inside its own window, the balloon right of it, its arrow beside the head;
+# the bird's window shows the desktop around the bird and the balloon.
 # Deadlines count seconds, not turns: on a busy machine a turn takes long.
 balloon_colour="#3A6EA5"
 deadline=$((SECONDS + 20))
@@ -93,10 +93,14 @@ done
 has_colour "$greeting" 1024x768+0+0 "#FF00FF" && fail "the bird's key colour shows"
 read -r bw bh bx by < <(box_parts "$(largest_patch "$greeting" "$balloon_colour")")
 read -r uw uh ux uy < <(box_parts "$(not_background "$greeting")")
-((uh <= bh + 85 + 4 && uy >= by - 4)) || fail "the balloon (${bw}x$bh+$bx+$by) is not above the bird (all: ${uw}x$uh+$ux+$uy)"
-bird=$(crop "$greeting" "${uw}x$((uy + uh - by - bh))+$ux+$((by + bh))" bird)
+# Left of the balloon's box and its white frame.
+((bx - 3 > ux)) || fail "nothing left of the balloon (${bw}x$bh+$bx+$by), where the bird stands (all: ${uw}x$uh+$ux+$uy)"
+bird=$(crop "$greeting" "$((bx - 3 - ux))x$uh+$ux+$uy" bird)
 read -r vw vh vx vy < <(box_parts "$(not_background "$bird")")
 ((vw <= 55 && vh <= 85)) || fail "the bird takes ${vw}x$vh, more than its window"
+((vw >= 25 && vh >= 40)) || fail "only ${vw}x$vh of the bird shows"
+# The crop's coordinates count from its own corner, outside its 1-pixel border.
+((by <= uy + vy - 1 + 10)) || fail "the balloon (${bw}x$bh+$bx+$by) is not beside the bird's head (${vw}x$vh+$((ux + vx - 1))+$((uy + vy - 1)))"
 (($(drawn_pixels "$bird" "${vw}x$vh+$vx+$vy") < vw * vh)) || fail "the bird's window is opaque around the bird"
 
 # The main window, alone on the screen once the bird has gone. (Weston places new windows
