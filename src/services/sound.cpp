@@ -334,20 +334,6 @@ void PlayTone(int frequency, int durationMs, quint8 volume)
     PlayImage(ToneImage::Build(frequency, durationMs, volume), ToneImage::SilenceLevel);
 }
 
-namespace {
-
-// After a device or mixer that could not be opened. ALSA keeps its configuration and
-// every plugin module it loaded for the attempt (with the sound server's client
-// libraries behind it, several megabytes) for as long as the program runs; without a
-// sound server nobody uses them. Releasing them drops only what no open handle holds:
-// the handles count their references.
-void ReleaseUnusedAlsaModules()
-{
-    snd_config_update_free_global();
-}
-
-} // namespace
-
 bool SoundDeviceAvailable()
 {
     silenceAlsa();
@@ -358,10 +344,11 @@ bool SoundDeviceAvailable()
         return true;
     }
     // A device held by another program (or by our own output) is there all the same.
-    if (err == -EBUSY || err == -EAGAIN)
-        return true;
-    ReleaseUnusedAlsaModules();
-    return false;
+    // ALSA keeps the plugin a failed attempt loaded (and the sound server's client
+    // library behind it) until the program ends. That is left so on purpose: PipeWire's
+    // client leaks what it set up each time it is unloaded, which the device's recheck
+    // would repeat every few seconds, and PulseAudio's cannot be unloaded at all.
+    return err == -EBUSY || err == -EAGAIN;
 }
 
 namespace {
@@ -375,11 +362,8 @@ std::unique_ptr<snd_mixer_t, MixerCloser> openDefaultMixer()
         return nullptr;
     std::unique_ptr<snd_mixer_t, MixerCloser> mixer(raw);
     if (snd_mixer_attach(mixer.get(), "default") < 0 || snd_mixer_selem_register(mixer.get(), nullptr, nullptr) < 0
-        || snd_mixer_load(mixer.get()) < 0) {
-        mixer.reset();
-        ReleaseUnusedAlsaModules();
+        || snd_mixer_load(mixer.get()) < 0)
         return nullptr;
-    }
     return mixer;
 }
 
