@@ -167,8 +167,8 @@ void TForm_Vogel::applyShape(int frame)
         return;
     m_shape = m_frameShapes.value(frame, m_frameShapes.constFirst()).translated(Vogel->pos());
     // A balloon inside the window takes clicks (they close it) like the bird.
-    if (m_innerBalloon)
-        m_shape += m_innerBalloon->shape().translated(m_innerBalloon->pos());
+    if (const TBalloon *balloon = innerBalloon())
+        m_shape += balloon->shape().translated(balloon->pos());
     if (QWindow *handle = windowHandle())
         handle->setMask(m_shape);
 }
@@ -178,11 +178,16 @@ void TForm_Vogel::applyShape()
     applyShape(Vogel->animation() ? Vogel->animation()->currentFrameNumber() : 0);
 }
 
+TBalloon *TForm_Vogel::innerBalloon() const
+{
+    return qobject_cast<TBalloon *>(m_innerBalloon.data());
+}
+
 void TForm_Vogel::fitToContents()
 {
     QRect contents = Vogel->geometry();
-    if (m_innerBalloon)
-        contents |= m_innerBalloon->geometry();
+    if (const TBalloon *balloon = innerBalloon())
+        contents |= balloon->geometry();
     // The bird stands at the window's top left, so a window that grows or shrinks at
     // its right and bottom edges keeps the bird in place.
     setFixedSize(contents.size());
@@ -256,9 +261,10 @@ void TForm_Vogel::sayInOwnWindow()
     TBalloon *balloon = bh_1->ShowBalloon();
     m_innerBalloon = balloon;
     // Once it has gone (clicked, replaced, timed out), the window shrinks back to the
-    // bird. A widget says it is destroyed before its guards let go of it.
-    connect(balloon, &QObject::destroyed, this, [this, balloon] {
-        if (m_innerBalloon == balloon)
+    // bird. A widget says it is destroyed before its guards let go of it, and is no
+    // balloon any more by then.
+    connect(balloon, &QObject::destroyed, this, [this](QObject *gone) {
+        if (m_innerBalloon.data() == gone)
             m_innerBalloon = nullptr;
         fitToContents();
     });

@@ -106,6 +106,7 @@ private:
     void startAnimation();
     void applyShape(int frame);
     void applyShape();
+    TBalloon *innerBalloon() const;
     // Fits the window to the bird and the balloon inside it, if there is one.
     void fitToContents();
     void sayInOwnWindow();
@@ -117,7 +118,8 @@ private:
     QList<QRegion> m_frameShapes; // in the picture control's pixels
     QRegion m_shape; // of the frame on the screen, in the window's pixels
     ScreenSource m_screenSource;
-    QPointer<TBalloon> m_innerBalloon;
+    // Held as a plain QObject: the balloon tells it is destroyed when it is one no more.
+    QPointer<QObject> m_innerBalloon;
     bool m_speaksInOwnWindow = false;
     bool m_shownBefore = false;
 };
