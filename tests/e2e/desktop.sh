@@ -163,7 +163,10 @@ greeting="" greeting_at=-
 for ((i = ${#film[@]} - 1; i >= lo; i--)); do
     g=$e2e_tmp/film/${film[i]}.xwd.gz
     b=$(largest_patch "$g" "$balloon_colour")
-    if [[ -n "$b" && $(not_background "$g") != "$b" ]]; then
+    # The bird's pupils have the balloon's colour: a balloon is larger than a pupil.
+    pw=0 ph=0
+    read -r pw ph _ < <(box_parts "$b")
+    if [[ -n "$b" ]] && ((${pw:-0} >= 40 && ${ph:-0} >= 25)) && [[ $(not_background "$g") != "$b" ]]; then
         greeting=$e2e_tmp/greeting.png greeting_at=${film[i]}
         convert "$g" "$greeting"
         break

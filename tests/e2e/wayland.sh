@@ -87,7 +87,10 @@ while [[ -z "$greeting" ]] && ((SECONDS <= deadline)); do
     sleep 0.3 # the bird has opened its balloon and grinned twice
     g=$(shot greeting)
     b=$(largest_patch "$g" "$balloon_colour")
-    [[ -n "$b" && $(not_background "$g") != "$b" ]] && greeting=$g
+    # The bird's pupils have the balloon's colour: a balloon is larger than a pupil.
+    pw=0 ph=0
+    read -r pw ph _ < <(box_parts "$b")
+    [[ -n "$b" && $(not_background "$g") != "$b" ]] && ((pw >= 40 && ph >= 25)) && greeting=$g
 done
 [[ -n "$greeting" ]] || fail "no bird with a balloon"
 has_colour "$greeting" 1024x768+0+0 "#FF00FF" && fail "the bird's key colour shows"
