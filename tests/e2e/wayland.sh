@@ -147,8 +147,12 @@ field=$(region 201 402 49 49)
 sleep 2.5 # the hint has gone
 a=$(shot before-game)
 xdotool key s
-sleep 0.8
-b=$(shot started)
+# Until the field changes: a slow (sanitised, loaded) build takes its time to start a game.
+for _ in $(seq 25); do
+    sleep 0.2
+    b=$(shot started)
+    same_region "$a" "$b" "$field" || break
+done
 sleep 0.8
 c=$(shot falling)
 same_region "$a" "$b" "$field" && fail "S started no game"
