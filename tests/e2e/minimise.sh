@@ -67,35 +67,32 @@ restore() {
     sleep 1
 }
 
+# Whether the field changes between two screenshots named $1, $2 seconds apart.
+field_moves() {
+    local a b
+    a=$(shot "$1")
+    sleep "$2"
+    b=$(shot "$1-later")
+    ! same_region "$a" "$b" "$field"
+}
+
 # Without a game: minimised and restored, the keyboard is the game's: S starts one.
 minimise_with_hint "without a game"
 restore "without a game"
 xdotool key s
 sleep 0.8
-a=$(shot started)
-sleep 0.8
-b=$(shot falling)
-same_region "$a" "$b" "$field" && fail "S after the restore started no game: the window lacks the keyboard"
+field_moves started 0.8 || fail "S after the restore started no game: the window lacks the keyboard"
 
 # In a game: minimising pauses it; restored, W goes on and P pauses again.
 minimise_with_hint "in a game"
 restore "in a game"
-a=$(shot restored)
-sleep 1
-b=$(shot restored-later)
-same_region "$a" "$b" "$field" || fail "the game went on by itself after the restore"
+field_moves restored 1 && fail "the game went on by itself after the restore"
 xdotool key w
 sleep 0.6
-a=$(shot resumed)
-sleep 0.8
-b=$(shot resumed-later)
-same_region "$a" "$b" "$field" && fail "W after the restore did not resume the game"
+field_moves resumed 0.8 || fail "W after the restore did not resume the game"
 xdotool key p
 sleep 0.6
-a=$(shot paused)
-sleep 1
-b=$(shot paused-later)
-same_region "$a" "$b" "$field" || fail "P after the restore did not pause the game"
+field_moves paused 1 && fail "P after the restore did not pause the game"
 xdotool key w
 sleep 0.3
 
