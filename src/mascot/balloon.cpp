@@ -122,8 +122,9 @@ TBalloon::TBalloon(QWidget *owner, Seat seat)
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
-    // Nothing owns a balloon in a window of its own: one still open when the program ends closes with it, so
-    // that its deletion runs with the application's last deferred deletions.
+    // Nothing owns a balloon in a window of its own: one still open when the program
+    // ends closes with it, so that its deletion runs with the application's last
+    // deferred deletions.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QWidget::close);
 }
 
