@@ -6,8 +6,9 @@ set -euo pipefail
 # dpkg-dev and file: CPack's Debian package reads the program's libraries with dpkg-shlibdeps.
 # qt6-base-private-dev, libwayland-dev and wayland-protocols: a later start's activation
 # token is handed to the compositor over Qt's own Wayland connection.
+# qt6-tools-dev and qt6-l10n-tools: the translations are compiled into the program.
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libasound2-dev libinih-dev libxcb1-dev libssl-dev
-       libwayland-dev wayland-protocols
+       libwayland-dev wayland-protocols qt6-tools-dev qt6-l10n-tools
        dpkg-dev file)
 run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates libasound2-plugins qt6-translations-l10n)
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the readers' fuzz targets.
@@ -15,9 +16,10 @@ run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates lib
 # weston, xwayland and qt6-wayland run the program natively on a Wayland compositor.
 # mutter and KWin are the compositors of Debian's GNOME and Plasma desktops: the desktop tests
 # run the program nested inside them, through XWayland and natively.
+# at-spi2-core and python3-pyatspi read the game's controls the way a screen reader does.
 test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio-utils alsa-utils util-linux
       openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format
-      weston xwayland qt6-wayland mutter kwin-wayland)
+      weston xwayland qt6-wayland mutter kwin-wayland at-spi2-core python3-pyatspi)
 
 installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]; }
 
