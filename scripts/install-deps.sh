@@ -16,10 +16,11 @@ run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates lib
 # weston, xwayland and qt6-wayland run the program natively on a Wayland compositor.
 # mutter and KWin are the compositors of Debian's GNOME and Plasma desktops: the desktop tests
 # run the program nested inside them, through XWayland and natively.
-# at-spi2-core and python3-pyatspi read the game's controls the way a screen reader does.
+# at-spi2-core and python3-pyatspi read the game's controls the way a screen reader does, on
+# a private session bus (dbus-daemon).
 test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio-utils alsa-utils util-linux
       openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format
-      weston xwayland qt6-wayland mutter kwin-wayland at-spi2-core python3-pyatspi)
+      weston xwayland qt6-wayland mutter kwin-wayland at-spi2-core python3-pyatspi dbus-daemon)
 
 installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]; }
 

@@ -3,6 +3,7 @@
 #include "components/devicepixels.h"
 #include "components/programtext.h"
 
+#include <QAccessible>
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -110,6 +111,10 @@ void TTextLabel::setText(const QString &text)
     m_text = text;
     fitToText();
     update();
+    if (m_presentsValue && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, m_text.toInt());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TTextLabel::setWidthLimit(int width)

@@ -70,6 +70,10 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    // A label that shows a number (a score, a count) presents it to screen readers as a
+    // value named by the label's accessible name, and announces each change.
+    void setPresentsValue(bool presents) { m_presentsValue = presents; }
+    bool presentsValue() const { return m_presentsValue; }
     // The widest a self-sizing label grows, in pixels; -1 for no limit.
     void setWidthLimit(int width);
     // The widest each line is drawn, in pixels, line by line from the first; lines
@@ -95,6 +99,7 @@ private:
     QColor m_colour;
     Sizing m_sizing;
     Qt::Alignment m_alignment;
+    bool m_presentsValue = false;
 };
 
 // A surface painted by its owner.

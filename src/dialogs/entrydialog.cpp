@@ -1,5 +1,6 @@
 #include "entrydialog.h"
 
+#include "components/accessibility.h"
 #include "components/devicepixels.h"
 #include "components/fonts.h"
 #include "components/programtext.h"
@@ -325,6 +326,7 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     drive_combo->installEventFilter(this);
 
     btn_ok->setGeometry(32, 82, 75, 25);
+    MarkDefaultButton(btn_ok);
     btn_cancel->setGeometry(176, 82, 75, 25);
     for (TGradientButton *button : { btn_ok, btn_cancel })
         button->installEventFilter(this);
@@ -366,6 +368,11 @@ void TEingabeForm::FormActivate()
         return;
     m_modeApplied = true;
     applyMode();
+    // A screen reader reads the dialog and its field by the heading, as soon as it shows.
+    const QString heading = lb_hs->text().simplified();
+    setAccessibleName(heading);
+    edt_name->setAccessibleName(heading);
+    AnnounceAlert(this);
 }
 
 void TEingabeForm::applyMode()

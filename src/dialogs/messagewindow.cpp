@@ -1,5 +1,6 @@
 #include "messagewindow.h"
 
+#include "components/accessibility.h"
 #include "components/fonts.h"
 #include "components/shader.h"
 #include "components/statictext.h"
@@ -178,6 +179,14 @@ void TForm_Message::prepare(const QString &text, int buttons, const QString &hea
 
     setFixedSize(width, height);
     move(DialogPos(size()));
+
+    // To a screen reader a question is a dialog and anything else a notice, which it
+    // reads out as soon as it shows; Enter answers with yes or closes.
+    SetAccessibleRole(this, (buttons & MessageButton::Yes) ? QAccessible::Dialog : QAccessible::AlertMessage);
+    setAccessibleName(heading.trimmed().isEmpty() ? ProgramName() : heading.trimmed());
+    setAccessibleDescription(MessageBody(text).trimmed());
+    MarkDefaultButton(btn_yes, buttons & MessageButton::Yes);
+    MarkDefaultButton(btn_ok, !(buttons & MessageButton::Yes));
 }
 
 void TForm_Message::showEvent(QShowEvent *event)
@@ -188,6 +197,7 @@ void TForm_Message::showEvent(QShowEvent *event)
         m_keyboardOwner = QApplication::activeWindow();
     // Shown modally it takes the keyboard, also where no window manager hands it over.
     activateWindow();
+    AnnounceAlert(this);
 }
 
 void TForm_Message::done(int result)

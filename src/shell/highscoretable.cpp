@@ -36,4 +36,24 @@ void HighScoreTable::fit()
         scoreLines.append(line.isEmpty() ? 0 : metrics.horizontalAdvance(line));
     lb_bester->setWidthLimit(-1);
     lb_bester->setLineWidthLimits(HighScoreNameRooms(lb_bester->x(), scores.right() + 1, scoreLines, Gap));
+    // A screen reader reads the list whole, each name with its score, and the scores'
+    // own column not again.
+    lb_bester->setAccessibleName(HighScoreReading(lb_bester->text(), lb_punkte->text()));
+}
+
+QString HighScoreReading(const QString &names, const QString &scores)
+{
+    const auto lines = [](QString text) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        return text.split(QLatin1Char('\n'));
+    };
+    const QStringList nameLines = lines(names);
+    const QStringList scoreLines = lines(scores);
+    QStringList rows;
+    for (qsizetype i = 0; i < std::max(nameLines.size(), scoreLines.size()); ++i) {
+        const QString row = (nameLines.value(i) + QLatin1Char(' ') + scoreLines.value(i)).trimmed();
+        if (!row.isEmpty())
+            rows.append(row);
+    }
+    return rows.join(QLatin1Char('\n'));
 }

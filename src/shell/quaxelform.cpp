@@ -5,6 +5,7 @@
 #include "hintballoonwatcher.h"
 #include "titlescroller.h"
 
+#include "components/accessibility.h"
 #include "components/fonts.h"
 #include "components/windowdrag.h"
 #include "core/texttrim.h"
@@ -43,6 +44,9 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     , m_highScoreTable(HighScoreFile::forProgram())
 {
     m_clock.start();
+    // Qt keeps the first interface it makes for a widget, and the controls announce
+    // changes while they are built.
+    InstallProgramAccessibility();
     setObjectName(QStringLiteral("QuaxelForm"));
     setWindowTitle(QStringLiteral("Kuzo Kaskol"));
     setFixedSize(377, 461);
@@ -65,6 +69,7 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     LoadHighScore();
     new HintBalloonWatcher(i_logo, this);
     m_game.SetBackground(1);
+    setUpAccessibility();
 
     t_kopf = new TitleScroller(m_captionText, this);
     connect(t_kopf, &TitleScroller::tick, this, &TQuaxelForm::t_kopfTimer);

@@ -79,6 +79,8 @@ protected:
 
 private:
     void buildControls();
+    void setUpAccessibility();
+    void updateAccessibleState();
     void Shape_HGMouseDown(Qt::MouseButton button, const QPoint &globalPos);
     QString ProgramInformationText();
 

@@ -4,6 +4,7 @@
 #include "quaxelform.h"
 #include "quaxelform_p.h"
 
+#include "components/accessibility.h"
 #include "components/formcontrols.h"
 #include "dialogs/dialogcalls.h"
 #include "services/sound.h"
@@ -47,9 +48,11 @@ void TQuaxelForm::setText(GameText which, const QString &text)
         break;
     case GameText::btn_pause:
         btn_pause->setCaption(text);
+        updateAccessibleState();
         break;
     case GameText::actGerausch:
         btn_gerausch->setCaption(text);
+        updateAccessibleState();
         break;
     }
 }
@@ -57,11 +60,15 @@ void TQuaxelForm::setText(GameText which, const QString &text)
 void TQuaxelForm::setGameOverVisible(bool visible)
 {
     labEnd->setVisible(visible);
+    updateAccessibleState();
+    if (visible)
+        AnnounceAlert(labEnd);
 }
 
 void TQuaxelForm::setPreviewVisible(bool visible)
 {
     PreviewGrid->setVisible(visible);
+    updateAccessibleState();
 }
 
 bool TQuaxelForm::isPreviewVisible() const

@@ -5,6 +5,7 @@
 #include "services/x11windowclass.h"
 #include "singleinstance.h"
 
+#include "components/accessibility.h"
 #include "mascot/vogel.h"
 #include "services/foreground.h"
 #include "services/platformabilities.h"
@@ -135,6 +136,8 @@ int ProgramStart::runGuarded()
 
 void ProgramStart::greetAndCreateMainWindow()
 {
+    // Before the first window: Qt keeps the interface it made first for each widget.
+    InstallProgramAccessibility();
     const QRect screen = PrimaryScreenGeometry();
     const QPoint centre(screen.left() + screen.width() / 2, screen.top() + screen.height() / 2);
     // Wayland keeps the pointer to the compositor.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAccessible>
+
+class QAbstractButton;
+class QWidget;
+
+// How the program's own controls present themselves to screen readers.
+//
+// Qt reads its own widgets well but sees the program's hand-painted controls as
+// nameless fillers. Once installed, the program's interfaces answer for them:
+// - buttons are push buttons (check boxes when checkable), named by their caption or
+//   their accessible name, described by their hint, the default one marked;
+// - text labels are static text named by their text; a label that shows a number
+//   (setPresentsValue) is named by its accessible name and carries the number as its
+//   value, announced whenever it changes;
+// - pictures and painted surfaces are graphics, clickable ones take the press action;
+// - frames drawn between the controls are left out: they carry nothing to read; so is
+//   a control hidden with HideFromScreenReaders;
+// - a widget given a role (SetAccessibleRole) takes it, whatever its class.
+// A hint (the "hint" property, shown in a balloon) is the control's description.
+//
+// Nothing here runs while no screen reader listens: Qt asks for the interfaces only
+// then, and the announcements return at once.
+void InstallProgramAccessibility();
+
+// Gives a widget the role screen readers see it in, e.g. Window for a borderless main
+// window, Link for a picture that opens a web page, AlertMessage for a notice.
+void SetAccessibleRole(QWidget *widget, QAccessible::Role role);
+
+// Marks the button that Enter presses in its window.
+void MarkDefaultButton(QAbstractButton *button, bool isDefault = true);
+
+// Leaves a control out of what screen readers read, where another control reads its
+// text already.
+void HideFromScreenReaders(QWidget *widget);
+
+// Tells screen readers that a text wants the player's attention now: the notice or the
+// label has just been shown.
+void AnnounceAlert(QWidget *widget);
