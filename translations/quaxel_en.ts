@@ -190,6 +190,10 @@ Please change it in the settings of the Control Panel!</translation>
         <source>Computer (PC-System): </source>
         <translation>Computer (desktop PC): </translation>
     </message>
+    <message>
+        <source>undefiniert</source>
+        <translation>unknown</translation>
+    </message>
 </context>
 <context>
     <name>TEingabeForm</name>
