@@ -149,9 +149,6 @@ private slots:
         QCOMPARE(qApp->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
     }
 
-    // The program's own language again for whatever runs after.
-    void cleanupTestCase() { InstallProgramTexts(ProgramLanguage::German); }
-
     void mainWindowHeadingsStayInTheirFrames_data() { addLanguageRows(); }
 
     void mainWindowHeadingsStayInTheirFrames()
