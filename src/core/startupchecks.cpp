@@ -1,15 +1,19 @@
 #include "startupchecks.h"
 
+#include <QCoreApplication>
 #include <QtMath>
 
 namespace {
 
-const QString DpiRefusal
-    = QStringLiteral("Das Programm läuft optimal bei einer DPI-Einstellung von \"96\"!\r\n"
-                     "Ändern Sie die Einstellung, wie nachfolgend beschrieben und\r\n"
-                     "starten sie anschließend Ihren Rechner sowie das Pogramm erneut!\r\n"
-                     "(Rechtsklick auf dem Desktop - im Menü \"Eigenschaften\" - Reiter \"Einstellungen\" - "
-                     "Schalter \"Erweitert\" - dpi-einstellung)");
+QString DpiRefusal()
+{
+    return QCoreApplication::translate("StartupChecks",
+        "Das Programm läuft optimal bei einer DPI-Einstellung von \"96\"!\r\n"
+        "Ändern Sie die Einstellung, wie nachfolgend beschrieben und\r\n"
+        "starten sie anschließend Ihren Rechner sowie das Pogramm erneut!\r\n"
+        "(Rechtsklick auf dem Desktop - im Menü \"Eigenschaften\" - Reiter \"Einstellungen\" - "
+        "Schalter \"Erweitert\" - dpi-einstellung)");
+}
 
 // The device pixels the main window takes at a scale: a started device pixel counts.
 QSize MainWindowDeviceSize(qreal devicePixelRatio)
@@ -25,23 +29,25 @@ QSize MainWindowDeviceSize(qreal devicePixelRatio)
 QString StartupRefusal(const StartupFacts &facts)
 {
     if (!facts.versionSupported && !facts.wow64)
-        return QStringLiteral("Diese Anwendung erfordert mindestens eine Windowsversion 32 Bit!");
+        return QCoreApplication::translate(
+            "StartupChecks", "Diese Anwendung erfordert mindestens eine Windowsversion 32 Bit!");
     // The text says the program runs best at 96, but at any other setting it does not run.
     if (qRound(facts.dpi) != 96)
-        return DpiRefusal;
+        return DpiRefusal();
     if (facts.primaryScreen.width() < 800 || facts.primaryScreen.height() < 600)
-        return QStringLiteral("Sie benötigen eine Bildschirmauflösung \r\n"
-                              "von mindestens 800 x 600 Bildpunkten!\r\n"
-                              "Bitte ändern Sie diese in den Einstellungen der Systemsteuerung!");
+        return QCoreApplication::translate("StartupChecks",
+            "Sie benötigen eine Bildschirmauflösung \r\n"
+            "von mindestens 800 x 600 Bildpunkten!\r\n"
+            "Bitte ändern Sie diese in den Einstellungen der Systemsteuerung!");
     // The screen has the resolution; it is the desktop's scale that leaves no room.
     const QSize window = MainWindowDeviceSize(facts.devicePixelRatio);
     if (window.width() > facts.primaryScreen.width() || window.height() > facts.primaryScreen.height())
-        return DpiRefusal;
+        return DpiRefusal();
     return {};
 }
 
 QString RefusalMessage(const QString &refusal)
 {
-    return QStringLiteral("Programm wird nicht ausgeführt.") + QStringLiteral("\r\n") + QStringLiteral("\r\n")
-        + refusal;
+    return QCoreApplication::translate("StartupChecks", "Programm wird nicht ausgeführt.") + QStringLiteral("\r\n")
+        + QStringLiteral("\r\n") + refusal;
 }

@@ -2,6 +2,8 @@
 
 #include "core/texttrim.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 enum SuiteBits : quint16 {
@@ -198,7 +200,7 @@ bool VersionRecordSupported(quint32 major, quint32 platform)
 QString NormalizedProcessorName(const QString &raw)
 {
     if (TrimmedText(raw).isEmpty())
-        return QStringLiteral("undefiniert");
+        return QCoreApplication::translate("SystemSummary", "undefiniert");
     QString name;
     name.reserve(raw.size());
     for (const QChar c : raw) {

@@ -14,7 +14,6 @@
 #include "dialogs/gradientbutton.h"
 #include "services/foreground.h"
 #include "services/platformabilities.h"
-#include "services/qttexts.h"
 #include "services/utility.h"
 
 #include <QComboBox>
@@ -268,7 +267,7 @@ QString ExecuteTextEntry(const QString &mode)
 {
     const auto dialog = std::make_unique<TEingabeForm>();
     dialog->lb_1->clear();
-    dialog->lb_hs->setText(DisplayLines(QStringLiteral("Eintrag in die Bestenliste\r\nBitte den Namen eingeben!")));
+    dialog->lb_hs->setText(DisplayLines(TEingabeForm::tr("Eintrag in die Bestenliste\r\nBitte den Namen eingeben!")));
     dialog->move(DialogPos(dialog->size()));
     SetOwnerWindow(dialog.get(), DialogOwner());
     dialog->setMode(mode);
@@ -284,13 +283,11 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     , lb_hs(MakeLabel(Shader0, 13, QFont::Bold))
     , edt_name(new EntryField(ColorFromRef(TextColor), Shader0))
     , drive_combo(new QComboBox(Shader0))
-    , btn_ok(new TGradientButton(QStringLiteral("ok"), Shader0))
-    , btn_cancel(new TGradientButton(QStringLiteral("Abbruch"), Shader0))
+    , btn_ok(new TGradientButton(tr("ok"), Shader0))
+    , btn_cancel(new TGradientButton(tr("Abbruch"), Shader0))
     , lb_1(MakeLabel(Shader0, 11, QFont::Normal))
     , m_drag(new WindowDrag(this))
 {
-    // The name field's context menu is Qt's own: German, like every other text.
-    InstallGermanQtTexts();
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())
         SetWindowOpacityWherePossible(this, Opacity);
@@ -379,12 +376,12 @@ void TEingabeForm::applyMode()
 {
     const EntryMode mode = ParseEntryMode(m_mode);
     if (mode == EntryMode::Invalid) {
-        InfoMessage(QStringLiteral("Ungültiger Parameter!"));
+        InfoMessage(tr("Ungültiger Parameter!"));
         btn_cancelClick();
         return;
     }
 
-    const QString escapeHint = QStringLiteral("Abbruch mit \"ESC\"");
+    const QString escapeHint = tr("Abbruch mit \"ESC\"");
     edt_name->setEchoMode(QLineEdit::Normal);
     edt_name->setMaxLength(EntryMaxLength(mode) > 0 ? EntryMaxLength(mode) : 32767);
     edt_name->setValidator(new EntryValidator(
@@ -394,16 +391,16 @@ void TEingabeForm::applyMode()
 
     switch (mode) {
     case EntryMode::Punkte:
-        lb_hs->setText(DisplayLines(QStringLiteral("Du kannst dich in die\r\nBestenliste eintragen!")));
+        lb_hs->setText(DisplayLines(tr("Du kannst dich in die\r\nBestenliste eintragen!")));
         edt_name->clear();
         break;
     case EntryMode::DateiFilter:
-        lb_hs->setText(QStringLiteral("Geben Sie einen Dateifilter ein!"));
+        lb_hs->setText(tr("Geben Sie einen Dateifilter ein!"));
         lb_1->setText(escapeHint);
         edt_name->selectAll();
         break;
     case EntryMode::SelectFolder:
-        lb_hs->setText(QStringLiteral("Bitte wählen sie ein Laufwerk!"));
+        lb_hs->setText(tr("Bitte wählen sie ein Laufwerk!"));
         lb_1->setText(escapeHint);
         drive_combo->clear();
         drive_combo->addItems(DriveRoots());
@@ -411,7 +408,7 @@ void TEingabeForm::applyMode()
         drive_combo->raise(); // its lower edge reaches over the buttons' top
         break;
     case EntryMode::Eingabe:
-        lb_hs->setText(QStringLiteral("Gib einen gültigen Wert ein!"));
+        lb_hs->setText(tr("Gib einen gültigen Wert ein!"));
         lb_1->clear();
         edt_name->clear();
         break;
@@ -435,8 +432,7 @@ void TEingabeForm::btn_okClick()
         if (m_result.isEmpty() && m_nameRefused) {
             m_nameRefused = false;
             // The dialog outlives the notice: its caller owns it and waits for its loop.
-            InfoMessage(
-                QStringLiteral("Der Name enthält keine Zeichen, die in der Bestenliste gespeichert werden können."));
+            InfoMessage(tr("Der Name enthält keine Zeichen, die in der Bestenliste gespeichert werden können."));
             edt_name->setFocus(Qt::OtherFocusReason);
             return;
         }

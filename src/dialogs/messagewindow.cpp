@@ -120,14 +120,14 @@ TForm_Message::TForm_Message(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , StaticText1(new TStaticText(this))
     , PanBottom(new TShader(this))
-    , btn_yes(new TGlassButton(QStringLiteral("&Ja"), PanBottom))
-    , btn_no(new TGlassButton(QStringLiteral("&Nein"), PanBottom))
-    , btn_ok(new TGlassButton(QStringLiteral("&Schließen"), PanBottom))
+    , btn_yes(new TGlassButton(tr("&Ja"), PanBottom))
+    , btn_no(new TGlassButton(tr("&Nein"), PanBottom))
+    , btn_ok(new TGlassButton(tr("&Schließen"), PanBottom))
     , PopupMenu(new QMenu(this))
-    , mClose(PopupMenu->addAction(QStringLiteral("ESC - Schließen")))
+    , mClose(PopupMenu->addAction(tr("ESC - Schließen")))
     , m_drag(new WindowDrag(this))
 {
-    setWindowTitle(QStringLiteral("Informationen zu %1 Version %2").arg(ProgramName(), FileVersionText()));
+    setWindowTitle(tr("Informationen zu %1 Version %2").arg(ProgramName(), FileVersionText()));
     SetWindowOpacityWherePossible(this, Opacity);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

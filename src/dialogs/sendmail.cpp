@@ -5,6 +5,8 @@
 #include "services/cursorguard.h"
 #include "services/mailweb.h"
 
+#include <QCoreApplication>
+
 int SendMailViaClient(QWidget *owner, const QStringList &fields, bool show)
 {
     Q_UNUSED(owner)
@@ -15,16 +17,18 @@ int SendMailViaClient(QWidget *owner, const QStringList &fields, bool show)
     // The caller shows the wait cursor; the notice gets the normal one.
     const CursorGuard normal(Qt::ArrowCursor);
     if (handOver.noMailProgram) {
-        InfoMessage(QStringLiteral("Es kann keine E-Mail gesendet werden, da kein E-Mail Client installiert ist."));
+        InfoMessage(QCoreApplication::translate(
+            "SendMail", "Es kann keine E-Mail gesendet werden, da kein E-Mail Client installiert ist."));
         return handOver.result;
     }
     // xdg-email failed otherwise (a mail program that refused the mail, an attachment
     // that is gone, a broken xdg-email): the mail has not reached anybody, so the
     // player is told, and where to write instead.
-    QString notice = QStringLiteral("Die E-Mail konnte nicht an das E-Mail-Programm übergeben werden.");
+    QString notice
+        = QCoreApplication::translate("SendMail", "Die E-Mail konnte nicht an das E-Mail-Programm übergeben werden.");
     const QString to = MailFieldValue(fields, QStringLiteral("to")).trimmed();
     if (!to.isEmpty())
-        notice += QStringLiteral("\r\nSchreiben Sie bitte direkt an %1.").arg(to);
+        notice += QCoreApplication::translate("SendMail", "\r\nSchreiben Sie bitte direkt an %1.").arg(to);
     InfoMessage(notice);
     return handOver.result;
 }

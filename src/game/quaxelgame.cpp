@@ -4,6 +4,8 @@
 #include "fieldgeometry.h"
 #include "programinfo.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace {
@@ -268,7 +270,7 @@ void QuaxelGame::NeuClick()
 {
     if (m_state.Paused) {
         m_state.Paused = false;
-        m_host.setText(GameText::btn_pause, QStringLiteral("&Pause"));
+        m_host.setText(GameText::btn_pause, QCoreApplication::translate("QuaxelGame", "&Pause"));
     }
     StartGame();
 }
@@ -329,11 +331,11 @@ void QuaxelGame::btn_pauseClick()
         return;
     if (!m_state.Paused) {
         m_state.Paused = true;
-        m_host.setText(GameText::btn_pause, QStringLiteral("&Weiter"));
+        m_host.setText(GameText::btn_pause, QCoreApplication::translate("QuaxelGame", "&Weiter"));
         WaitWhilePaused();
     } else {
         m_state.Paused = false;
-        m_host.setText(GameText::btn_pause, QStringLiteral("&Pause"));
+        m_host.setText(GameText::btn_pause, QCoreApplication::translate("QuaxelGame", "&Pause"));
     }
 }
 
@@ -346,8 +348,9 @@ void QuaxelGame::actGerauschExecute()
 {
     m_state.SoundOn = !m_state.SoundOn;
     // The caption names what the next click does.
-    m_host.setText(
-        GameText::actGerausch, m_state.SoundOn ? QStringLiteral("&Geräusche aus") : QStringLiteral("&Geräusche an"));
+    m_host.setText(GameText::actGerausch,
+        m_state.SoundOn ? QCoreApplication::translate("QuaxelGame", "&Geräusche aus")
+                        : QCoreApplication::translate("QuaxelGame", "&Geräusche an"));
 }
 
 void QuaxelGame::FormKeyDown(quint16 &key, int shift)
@@ -382,7 +385,8 @@ void QuaxelGame::FormKeyDown(quint16 &key, int shift)
     const std::optional<TMoveKind> move = movementFor(key);
     if (m_state.Stopped || m_state.Paused) {
         if (move && m_state.Paused)
-            m_host.InfoMessage(QStringLiteral("Es ist Spielpause.\r\nKlicken Sie auf \"Weiter\"!"));
+            m_host.InfoMessage(
+                QCoreApplication::translate("QuaxelGame", "Es ist Spielpause.\r\nKlicken Sie auf \"Weiter\"!"));
         return;
     }
     if (move)
@@ -421,24 +425,26 @@ void QuaxelGame::i_tasterClick(ArrowPicture sender)
 QString QuaxelGame::InformationText()
 {
     static const char *const lines[] = {
-        "Ein Spiel zum süchtig werden. Jeder kennt Kaskol.",
-        "Hier die klassische Version mit Bestenliste der drei Besten.",
-        "Versuchen Sie mit den herabfallenden Steinen eine komplette",
-        "Querlinie zu füllen. Die komplette Linie löst sich dann auf.",
-        "Daraus ergibt sich die Punktzahl.",
-        "Spielen können Sie mit den Pfeiltasten, den numerischen Tasten",
-        "oder mit der Maus durch Klick auf die Pfeile.",
-        "Eine Pausenfunktion ist integriert.",
-        "Das Hintergrundbild wechselt zu jedem Level.",
-        "Kurztasten: S = Neues Spiel, P = Pause, W = Weiter, G = Geräusche an/aus",
+        QT_TRANSLATE_NOOP("QuaxelGame", "Ein Spiel zum süchtig werden. Jeder kennt Kaskol."),
+        QT_TRANSLATE_NOOP("QuaxelGame", "Hier die klassische Version mit Bestenliste der drei Besten."),
+        QT_TRANSLATE_NOOP("QuaxelGame", "Versuchen Sie mit den herabfallenden Steinen eine komplette"),
+        QT_TRANSLATE_NOOP("QuaxelGame", "Querlinie zu füllen. Die komplette Linie löst sich dann auf."),
+        QT_TRANSLATE_NOOP("QuaxelGame", "Daraus ergibt sich die Punktzahl."),
+        QT_TRANSLATE_NOOP("QuaxelGame", "Spielen können Sie mit den Pfeiltasten, den numerischen Tasten"),
+        QT_TRANSLATE_NOOP("QuaxelGame", "oder mit der Maus durch Klick auf die Pfeile."),
+        QT_TRANSLATE_NOOP("QuaxelGame", "Eine Pausenfunktion ist integriert."),
+        QT_TRANSLATE_NOOP("QuaxelGame", "Das Hintergrundbild wechselt zu jedem Level."),
+        QT_TRANSLATE_NOOP("QuaxelGame", "Kurztasten: S = Neues Spiel, P = Pause, W = Weiter, G = Geräusche an/aus"),
     };
     const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("Informationen zu %1%2").arg(m_host.SystemSummary(), crlf);
+    QString text = QCoreApplication::translate("QuaxelGame", "Informationen zu %1%2").arg(m_host.SystemSummary(), crlf);
     for (const char *line : lines)
-        text += QString::fromUtf8(line) + crlf;
-    text += crlf + QStringLiteral("Viel Spaß beim Spielen!") + crlf + crlf;
-    text += QStringLiteral("Die Benutzung erfolgt auf eigene Gefahr; für Schäden wird keine Haftung übernommen.") + crlf
-        + QStringLiteral("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf + ProgramInfo::homePage();
+        text += QCoreApplication::translate("QuaxelGame", line) + crlf;
+    text += crlf + QCoreApplication::translate("QuaxelGame", "Viel Spaß beim Spielen!") + crlf + crlf;
+    text += QCoreApplication::translate(
+                "QuaxelGame", "Die Benutzung erfolgt auf eigene Gefahr; für Schäden wird keine Haftung übernommen.")
+        + crlf + QCoreApplication::translate("QuaxelGame", "Fragen und Anregungen an: ") + ProgramInfo::authorMail()
+        + crlf + ProgramInfo::homePage();
     return text;
 }
 

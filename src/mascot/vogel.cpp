@@ -94,7 +94,7 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
 
     bh_1 = new TBalloonControl(this);
     bh_1->Owner = this;
-    bh_1->Text = QStringList { QStringLiteral("Hallo!") };
+    bh_1->Text = QStringList { tr("Hallo!") };
     bh_1->Duration = 0;
     bh_1->Position = blnArrowTopLeft;
     bh_1->PixelCoordinateX = 0;
@@ -315,7 +315,7 @@ void TForm_Vogel::PlayResourceSound(const QString &name)
         QFile resource(QStringLiteral(":/sound/%1.wav").arg(name));
         const bool played = resource.open(QIODevice::ReadOnly) && PlayWaveImage(resource.readAll());
         if (!played)
-            InfoMessage(QStringLiteral("Ressourcenfehler!"), QString(), true);
+            InfoMessage(tr("Ressourcenfehler!"), QString(), true);
     } catch (...) { }
 }
 

@@ -1,3 +1,5 @@
+#include "core/programlanguage.h"
+#include "services/programtexts.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@ int main(int argc, char *argv[])
 {
     PreferX11Platform();
     QApplication app(argc, argv);
+    // The desktop's language (German or English), before the first text is made.
+    InstallProgramTexts(DesktopProgramLanguage());
     // Every window of the program shows it, the main window first of all.
     QApplication::setWindowIcon(ProgramIcon());
     // The program's fonts are registered by the first window that asks for one of them

@@ -153,12 +153,18 @@ HighScoreFile::SaveResult HighScoreFile::saveWhileWindowsPaint(int score, const 
     return result;
 }
 
+// The list under headings in the player's language; the names and scores are the list's own.
 QString bestenCaption(const HighScoreList &list)
 {
-    return Cp1252::toUnicode(list.bestenText());
+    QStringList lines = Cp1252::toUnicode(list.bestenText()).split(QStringLiteral("\r\n"));
+    lines[0] = QCoreApplication::translate("HighScoreList", "Bestenliste:");
+    lines[1] = QCoreApplication::translate("HighScoreList", "Name:");
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 QString punkteCaption(const HighScoreList &list)
 {
-    return Cp1252::toUnicode(list.punkteText());
+    QStringList lines = Cp1252::toUnicode(list.punkteText()).split(QStringLiteral("\r\n"));
+    lines[1] = QCoreApplication::translate("HighScoreList", "Punkte:");
+    return lines.join(QStringLiteral("\r\n"));
 }

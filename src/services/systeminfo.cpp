@@ -5,6 +5,7 @@
 
 #include <quaxel_version.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -164,7 +165,8 @@ QString SystemSummary(const SystemFacts &facts)
     QString text = ProgramName() + QStringLiteral(" Version ") + FileVersionText() + crlf
         + ProgramInfo::creditLineWithYear(QDate::currentDate()) + crlf;
     text += QStringLiteral("System: ") + facts.OperatingSystemName() + QLatin1Char(' ') + crlf;
-    text += (facts.IsNotebook() ? QStringLiteral("Computer (Notebook): ") : QStringLiteral("Computer (PC-System): "))
+    text += (facts.IsNotebook() ? QCoreApplication::translate("SystemSummary", "Computer (Notebook): ")
+                                : QCoreApplication::translate("SystemSummary", "Computer (PC-System): "))
         + facts.ProcessorName() + crlf;
     if (IsMorvelEdition()) {
         quint16 major = 0;

@@ -12,7 +12,7 @@ HintBalloonWatcher::HintBalloonWatcher(QWidget *logo, QObject *parent)
     , m_logo(logo)
 {
     b_hint = new TBalloonControl(this);
-    b_hint->Text = QStringList { QStringLiteral("Hallo!") };
+    b_hint->Text = QStringList { tr("Hallo!") };
 
     // Entering a widget sends Leave to the widgets left behind and Enter to every
     // widget on the way in; the hint is read once that burst is over.

@@ -129,14 +129,14 @@ void TQuaxelForm::buildControls()
     frame("Shape3", { 257, 182, 114, 92 });
     LabScore = label("LabScore", { 266, 350, 87, 20 }, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
     frame("Shape_left", { 44, 45, 211, 409 });
-    label("lb_vorschau", { 266, 184, 58, 13 }, headingFont, Qt::white, QStringLiteral("Vorschau:"));
-    label("LabPunkte", { 266, 336, 45, 13 }, headingFont, Qt::white, QStringLiteral("Punkte:"));
-    label("lb_linien", { 266, 369, 96, 13 }, headingFont, Qt::white, QStringLiteral("Linien abgebaut:"));
+    label("lb_vorschau", { 266, 184, 58, 13 }, headingFont, Qt::white, tr("Vorschau:"));
+    label("LabPunkte", { 266, 336, 45, 13 }, headingFont, Qt::white, tr("Punkte:"));
+    label("lb_linien", { 266, 369, 96, 13 }, headingFont, Qt::white, tr("Linien abgebaut:"));
     LabLine = label("LabLine", { 266, 383, 87, 20 }, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
-    label("lb_level", { 266, 402, 36, 13 }, headingFont, Qt::white, QStringLiteral("Level:"));
+    label("lb_level", { 266, 402, 36, 13 }, headingFont, Qt::white, tr("Level:"));
     lablevel = label("lablevel", { 266, 416, 89, 21 }, valueFont, Aqua, QStringLiteral("0"), S::Fixed);
     labEnd = label("labEnd", { 266, 435, 70, 16 }, ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold), Aqua,
-        QStringLiteral("verloren!!!"));
+        tr("verloren!!!"));
     labEnd->hide();
     PreviewGrid = new TPaintBox(
         m_client, { 266, 202, 73, 67 }, [this](QPainter &p, const QSize &size) { PreviewGridPaint(p, size); });
@@ -145,8 +145,8 @@ void TQuaxelForm::buildControls()
     frame("Shape1", { 257, 45, 114, 23 });
     btn_neu = new TFlatTextButton(m_client, { 261, 48, 106, 17 }, buttonFont);
     btn_neu->setObjectName(QStringLiteral("btn_neu"));
-    btn_neu->setCaption(QStringLiteral("Neues &Spiel"));
-    hint(btn_neu, QStringLiteral("Neues Spiel beginnen"), true);
+    btn_neu->setCaption(tr("Neues &Spiel"));
+    hint(btn_neu, tr("Neues Spiel beginnen"), true);
     connect(btn_neu, &QAbstractButton::clicked, this, [this] { m_game.NeuClick(); });
 
     i_logo = new TPicture(m_client, { 52, 7, 23, 32 });
@@ -156,10 +156,10 @@ void TQuaxelForm::buildControls()
     hint(i_logo,
         ProgramInfo::creditLineWithYear(QDate::currentDate()) + QStringLiteral(" – ") + ProgramInfo::homePage());
 
-    bt_mail = glyph("bt_mail", { 11, 75, 25, 25 }, "bt_mail", QStringLiteral("E-Mail an Autor"));
-    bt_download = glyph("bt_download", { 11, 107, 25, 25 }, "bt_download", QStringLiteral("Internetupdate"));
-    bt_minimize = glyph("bt_minimize", { 11, 43, 25, 25 }, "bt_minimize", QStringLiteral("Anwendung minimieren"));
-    bt_ende = glyph("bt_ende", { 11, 11, 25, 25 }, "bt_ende", QStringLiteral("Programmende"));
+    bt_mail = glyph("bt_mail", { 11, 75, 25, 25 }, "bt_mail", tr("E-Mail an Autor"));
+    bt_download = glyph("bt_download", { 11, 107, 25, 25 }, "bt_download", tr("Internetupdate"));
+    bt_minimize = glyph("bt_minimize", { 11, 43, 25, 25 }, "bt_minimize", tr("Anwendung minimieren"));
+    bt_ende = glyph("bt_ende", { 11, 11, 25, 25 }, "bt_ende", tr("Programmende"));
     connect(bt_minimize, &QAbstractButton::clicked, this, &TQuaxelForm::bt_minimizeClick);
     connect(bt_ende, &QAbstractButton::clicked, this, &TQuaxelForm::EndeClick);
     connect(bt_mail, &QAbstractButton::clicked, this, &TQuaxelForm::bt_mailClick);
@@ -168,8 +168,8 @@ void TQuaxelForm::buildControls()
 
     btn_gerausch = new TFlatTextButton(m_client, { 261, 71, 106, 16 }, buttonFont);
     btn_gerausch->setObjectName(QStringLiteral("btn_gerausch"));
-    btn_gerausch->setCaption(QStringLiteral("&Geräusche aus"));
-    hint(btn_gerausch, QStringLiteral("Spielgeräusche ein- oder ausschalten"), true);
+    btn_gerausch->setCaption(tr("&Geräusche aus"));
+    hint(btn_gerausch, tr("Spielgeräusche ein- oder ausschalten"), true);
     connect(btn_gerausch, &QAbstractButton::clicked, this, [this] { m_game.actGerauschExecute(); });
 
     const struct
@@ -195,11 +195,10 @@ void TQuaxelForm::buildControls()
 
     lb_kopf = label("lb_kopf", { 77, 17, 267, 13 }, ProgramFont(QStringLiteral("Verdana"), 11), PaleBlue, QString());
     lb_kopf->setCursor(Qt::PointingHandCursor);
-    hint(lb_kopf, QStringLiteral("Informationen zu Quaxel"));
+    hint(lb_kopf, tr("Informationen zu Quaxel"));
     connect(lb_kopf, &TTextLabel::clicked, this, &TQuaxelForm::lb_kopfClick);
-    lb_punkte = label(
-        "lb_punkte", { 329, 111, 35, 14 }, listFont, Qt::white, QStringLiteral("Punkte:"), S::Auto, Qt::AlignRight);
-    lb_bester = label("lb_bester", { 262, 111, 35, 14 }, listFont, Qt::white, QStringLiteral("Bester:"));
+    lb_punkte = label("lb_punkte", { 329, 111, 35, 14 }, listFont, Qt::white, tr("Punkte:"), S::Auto, Qt::AlignRight);
+    lb_bester = label("lb_bester", { 262, 111, 35, 14 }, listFont, Qt::white, tr("Bester:"));
 
     GameGrid = new TPaintBox(
         m_client, { 48, 48, 203, 404 }, [this](QPainter &p, const QSize &size) { GameGridPaint(p, size); });
@@ -207,10 +206,10 @@ void TQuaxelForm::buildControls()
     frame("Shape9", { 257, 90, 114, 22 });
     btn_pause = new TFlatTextButton(m_client, { 261, 92, 106, 16 }, buttonFont);
     btn_pause->setObjectName(QStringLiteral("btn_pause"));
-    btn_pause->setCaption(QStringLiteral("&Pause"));
-    hint(btn_pause, QStringLiteral("Spielpause"), true);
+    btn_pause->setCaption(tr("&Pause"));
+    hint(btn_pause, tr("Spielpause"), true);
     connect(btn_pause, &QAbstractButton::clicked, this, [this] { m_game.btn_pauseClick(); });
-    btn_help = glyph("btn_help", { 11, 139, 25, 25 }, "btn_help", QStringLiteral("Hilfe"));
+    btn_help = glyph("btn_help", { 11, 139, 25, 25 }, "btn_help", tr("Hilfe"));
     connect(btn_help, &QAbstractButton::clicked, this, &TQuaxelForm::btn_helpClick);
 
     connect(Shape_HG, &TFrameShape::mousePressed, this, &TQuaxelForm::Shape_HGMouseDown);

@@ -17,7 +17,7 @@
 
 void TQuaxelForm::EndeClick()
 {
-    if (!AskQuestion(QStringLiteral("Spiel beenden?")))
+    if (!AskQuestion(tr("Spiel beenden?")))
         return;
     m_game.state().Paused = false;
     m_game.WaitWhilePaused();
@@ -73,16 +73,16 @@ void TQuaxelForm::bt_mailClick()
 void TQuaxelForm::i_logoClick()
 {
     if (!OpenWebPage(ProgramInfo::homePage()))
-        ::InfoMessage(QStringLiteral("Es kann zur Zeit keine Verbindung\r\nzum Internet hergestellt werden.\r\n"
-                                     "Prüfen Sie die Ursachen\r\nund versuchen Sie es erneut!"));
+        ::InfoMessage(tr("Es kann zur Zeit keine Verbindung\r\nzum Internet hergestellt werden.\r\n"
+                         "Prüfen Sie die Ursachen\r\nund versuchen Sie es erneut!"));
 }
 
 QString TQuaxelForm::ProgramInformationText()
 {
     // The system summary's first line names the program and its version.
     const QString crlf = QStringLiteral("\r\n");
-    return ::SystemSummary() + crlf + QStringLiteral("Das Spiel mit den fallenden Steinen.") + crlf + crlf
-        + QStringLiteral("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf + ProgramInfo::homePage();
+    return ::SystemSummary() + crlf + tr("Das Spiel mit den fallenden Steinen.") + crlf + crlf
+        + tr("Fragen und Anregungen an: ") + ProgramInfo::authorMail() + crlf + ProgramInfo::homePage();
 }
 
 void TQuaxelForm::lb_kopfClick()

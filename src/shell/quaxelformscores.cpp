@@ -30,13 +30,13 @@ void TQuaxelForm::SpielAus()
     case HighScoreFile::SaveResult::Saved:
         break;
     case HighScoreFile::SaveResult::NoPlaceLeft:
-        ::InfoMessage(QStringLiteral("Die Bestenliste wurde inzwischen von einem anderen Spiel geändert.\r\n"
-                                     "Für %1 ist darin leider kein Platz mehr frei.")
+        ::InfoMessage(tr("Die Bestenliste wurde inzwischen von einem anderen Spiel geändert.\r\n"
+                         "Für %1 ist darin leider kein Platz mehr frei.")
                           .arg(name));
         break;
     case HighScoreFile::SaveResult::Failed:
-        ::InfoMessage(QStringLiteral("Die Bestenliste konnte nicht gespeichert werden.\r\n"
-                                     "Der Eintrag für %1 ist leider verloren.")
+        ::InfoMessage(tr("Die Bestenliste konnte nicht gespeichert werden.\r\n"
+                         "Der Eintrag für %1 ist leider verloren.")
                           .arg(name));
         break;
     }

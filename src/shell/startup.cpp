@@ -151,9 +151,9 @@ void ProgramStart::greetAndCreateMainWindow()
     bird->move(centre);
     bird->setEnabled(true);
     bird->show();
-    bird->SayText(QStringLiteral("Hallo"), true);
+    bird->SayText(tr("Hallo"), true);
     QThread::msleep(100);
-    bird->SayText(SystemSummary() + QStringLiteral("\r\n") + QStringLiteral("Bitte warten!"), false);
+    bird->SayText(SystemSummary() + QStringLiteral("\r\n") + tr("Bitte warten!"), false);
     WaitMs(m_setup.greetingMs);
     bird->Update();
     m_mainWindow = m_setup.createMainWindow();

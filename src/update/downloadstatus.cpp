@@ -43,7 +43,7 @@ bool cDownloadStatusCallback::OnProgress(qint64 progress, qint64 maximum, int st
         return true;
     }
     if (CancelRequested) {
-        CancelReason = CancelledByUser;
+        CancelReason = CancelledByUser();
         return false;
     }
     return true;

@@ -24,8 +24,8 @@ constexpr int TemporaryNameTries = 16;
 
 QString NoConnectionNowText()
 {
-    return QStringLiteral("Es kann zur Zeit keine Verbindung\r\nzum Internet hergestellt werden.\r\n"
-                          "Prüfen sie die Ursachen\r\nund versuchen Sie es erneut!");
+    return TForm_InternetUpdate::tr("Es kann zur Zeit keine Verbindung\r\nzum Internet hergestellt werden.\r\n"
+                                    "Prüfen sie die Ursachen\r\nund versuchen Sie es erneut!");
 }
 
 QString CurrentVersionDigits()
@@ -39,7 +39,7 @@ void TForm_InternetUpdate::RunUpdate()
 {
     if (!m_settings.internetConnected()) {
         DownloadSucceeded = false;
-        UpdateMessage = QStringLiteral("Es besteht keine Verbindung zum Internet.");
+        UpdateMessage = tr("Es besteht keine Verbindung zum Internet.");
         return;
     }
     DownloadedFile = CheckAndDownload();
@@ -102,8 +102,8 @@ QString TForm_InternetUpdate::CheckAndDownload()
     QString result;
     UpdateMessage.clear();
     if (TrimmedText(DownloadCategory).isEmpty()) {
-        UpdateMessage = QStringLiteral("Für dieses Programm ist keine Kategorie qualifiziert.\r\n"
-                                       "Bitte wenden Sie sich an den Autor!");
+        UpdateMessage = tr("Für dieses Programm ist keine Kategorie qualifiziert.\r\n"
+                           "Bitte wenden Sie sich an den Autor!");
         return result;
     }
     if (m_settings.morvelEdition()) {
@@ -132,7 +132,7 @@ QString TForm_InternetUpdate::CheckAndDownload()
     m_offeredVersion = -1;
 
     // Escape cancels this fetch as it cancels the package's.
-    setStatusText(QStringLiteral("Bitte warten!\r\nPrüfe auf neue Version ..."));
+    setStatusText(tr("Bitte warten!\r\nPrüfe auf neue Version ..."));
     const QString versionFile = fetchToTemporaryFile(versionAddress, ProgramName() + QStringLiteral(".ini"),
         { m_settings.transferTimeoutMs, m_settings.maxVersionFileSize, m_settings.caCertificates,
             m_settings.versionDeadlineMs },
@@ -140,19 +140,18 @@ QString TForm_InternetUpdate::CheckAndDownload()
     if (!versionFile.isEmpty()) {
         QCoreApplication::processEvents();
         if (IsNewerVersionAvailable(versionFile)) {
-            setStatusText(
-                QStringLiteral("Neuere Version %1 gefunden.%2Download wird gestartet...").arg(NewVersionText, CrLf));
+            setStatusText(tr("Neuere Version %1 gefunden.%2Download wird gestartet...").arg(NewVersionText, CrLf));
             QCoreApplication::processEvents();
         } else {
-            UpdateMessage = QStringLiteral("Es steht keine aktuellere Version als diese (%1) zur Verfügung.")
-                                .arg(FileVersionText());
+            UpdateMessage
+                = tr("Es steht keine aktuellere Version als diese (%1) zur Verfügung.").arg(FileVersionText());
         }
         QFile::remove(versionFile);
     } else if (callback->CancelRequested) {
-        UpdateMessage = CancelledByUser;
+        UpdateMessage = CancelledByUser();
     } else if (TrimmedText(UpdateMessage).isEmpty()) {
-        UpdateMessage = QStringLiteral("Es steht keine Information über eine aktuellere%1Version als diese (%2) zur "
-                                       "Verfügung.")
+        UpdateMessage = tr("Es steht keine Information über eine aktuellere%1Version als diese (%2) zur "
+                           "Verfügung.")
                             .arg(CrLf, FileVersionText());
     }
 
@@ -170,9 +169,9 @@ QString TForm_InternetUpdate::CheckAndDownload()
             UpdateMessage = callback->CancelReason;
             if (TrimmedText(UpdateMessage).isEmpty()) {
                 UpdateMessage = callback->CancelRequested
-                    ? CancelledByUser
-                    : QStringLiteral("Die neue Version konnte nicht heruntergeladen werden.\r\n"
-                                     "Bitte versuchen Sie es später erneut.");
+                    ? CancelledByUser()
+                    : tr("Die neue Version konnte nicht heruntergeladen werden.\r\n"
+                         "Bitte versuchen Sie es später erneut.");
             }
         } else {
             // Nothing downloaded is offered for installation unless the maker signed it
@@ -183,8 +182,8 @@ QString TForm_InternetUpdate::CheckAndDownload()
                 result = package;
             } else {
                 QDir(QFileInfo(package).absolutePath()).removeRecursively();
-                UpdateMessage = QStringLiteral("Die heruntergeladene Datei trägt keine gültige\r\n"
-                                               "Unterschrift des Autors und wurde gelöscht.");
+                UpdateMessage = tr("Die heruntergeladene Datei trägt keine gültige\r\n"
+                                   "Unterschrift des Autors und wurde gelöscht.");
             }
         }
     }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // What the internet update's source files share with each other and with nobody else.
 
 const QString CrLf = QStringLiteral("\r\n");
-const QString CancelledByUser = QStringLiteral("Abbruch durch Benutzer");
+inline QString CancelledByUser()
+{
+    return QCoreApplication::translate("TForm_InternetUpdate", "Abbruch durch Benutzer");
+}

@@ -54,12 +54,12 @@ TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings s
     , PanUpdate(new BorderedShader(this))
     , lb_update(new TStaticText(PanUpdate))
     , ProgressBar(new QProgressBar(PanUpdate))
-    , btn_cancel(new QPushButton(QStringLiteral("Abbrechen (ESC)"), PanUpdate))
+    , btn_cancel(new QPushButton(tr("Abbrechen (ESC)"), PanUpdate))
     , StatusBar1(new QStatusBar(this))
     , m_drag(new WindowDrag(this))
 {
     setObjectName(QStringLiteral("Form_InternetUpdate"));
-    setWindowTitle(QStringLiteral("Internetupdate"));
+    setWindowTitle(tr("Internetupdate"));
     setFixedSize(ClientWidth, ClientHeight);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -76,7 +76,7 @@ TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings s
     PanUpdate->installEventFilter(this);
 
     lb_update->setObjectName(QStringLiteral("lb_update"));
-    lb_update->setText(QStringLiteral("Internetupdate"));
+    lb_update->setText(tr("Internetupdate"));
     lb_update->setGeometry(5, 35, 281, 57);
     // Lines from the top: the second status line sits above the bar, not under it.
     lb_update->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -97,7 +97,7 @@ TForm_InternetUpdate::TForm_InternetUpdate(QWidget *mainWindow, UpdateSettings s
     connect(btn_cancel, &QPushButton::clicked, this, &TForm_InternetUpdate::btn_cancelClick);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
-    auto *speed = new QLabel(QStringLiteral("Speed:"), StatusBar1);
+    auto *speed = new QLabel(tr("Speed:"), StatusBar1);
     speed->setFixedWidth(50);
     StatusBar1->addWidget(speed);
 

@@ -6,6 +6,7 @@
 #include "dialogs/dialogcalls.h"
 #include "services/waits.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -93,7 +94,8 @@ UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &set
         InfoMessage(message);
         return UpdateOutcome::Failed;
     }
-    if (!AskQuestion(QStringLiteral("Download erfolgreich ausgeführt.\r\nInstallation starten?"))) {
+    if (!AskQuestion(QCoreApplication::translate(
+            "OfferInternetUpdate", "Download erfolgreich ausgeführt.\r\nInstallation starten?"))) {
         RemovePackage(file);
         return UpdateOutcome::Declined;
     }
@@ -106,9 +108,10 @@ UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &set
         return handedOver ? UpdateOutcome::Started : UpdateOutcome::Closed;
     }
     if (!handedOver) {
-        InfoMessage(QStringLiteral("Die Installation konnte nicht gestartet werden:\r\n"
-                                   "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
-                                   "Das Paket liegt hier:\r\n%1")
+        InfoMessage(QCoreApplication::translate("OfferInternetUpdate",
+            "Die Installation konnte nicht gestartet werden:\r\n"
+            "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
+            "Das Paket liegt hier:\r\n%1")
                         .arg(QDir::toNativeSeparators(file)));
         return UpdateOutcome::NotStarted;
     }

@@ -8,6 +8,7 @@
 #include "dialogs/glassbutton.h"
 #include "dialogs/gradientbutton.h"
 #include "dialogs/messagewindow.h"
+#include "services/programtexts.h"
 #include "services/utility.h"
 
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(EntryMode)
+Q_DECLARE_METATYPE(ProgramLanguage)
 
 namespace {
 
@@ -492,9 +494,27 @@ private slots:
         });
     }
 
-    // The dialog sees to Qt's German texts itself; the program installs none at start.
-    void theNameFieldMenuSpeaksGerman()
+    // Qt's own texts follow the language the program installs at its start.
+    void theNameFieldMenuSpeaksTheProgramsLanguage_data()
     {
+        QTest::addColumn<ProgramLanguage>("language");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("German") << ProgramLanguage::German
+                                << QStringList({ QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
+                                       QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
+                                       QStringLiteral("Einf&ügen"), QStringLiteral("Löschen"),
+                                       QStringLiteral("Alles auswählen") });
+        QTest::newRow("English") << ProgramLanguage::English
+                                 << QStringList({ QStringLiteral("&Undo"), QStringLiteral("&Redo"),
+                                        QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
+                                        QStringLiteral("Delete"), QStringLiteral("Select All") });
+    }
+
+    void theNameFieldMenuSpeaksTheProgramsLanguage()
+    {
+        QFETCH(ProgramLanguage, language);
+        QFETCH(QStringList, expected);
+        QVERIFY(InstallProgramTexts(language));
         QStringList texts;
         enter(QStringLiteral("PUNKTE"), [&texts](TEingabeForm *dialog) {
             const std::unique_ptr<QMenu> menu(dialog->edt_name->createStandardContextMenu());
@@ -505,10 +525,9 @@ private slots:
             }
             QTest::keyClick(dialog->edt_name, Qt::Key_Escape);
         });
-        QCOMPARE(texts,
-            QStringList({ QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
-                QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"), QStringLiteral("Einf&ügen"),
-                QStringLiteral("Löschen"), QStringLiteral("Alles auswählen") }));
+        // Back to the texts as written for whatever runs after.
+        InstallProgramTexts(ProgramLanguage::German);
+        QCOMPARE(texts, expected);
     }
 };
 

@@ -1,0 +1,465 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>HighScoreList</name>
+    <message>
+        <source>Bestenliste:</source>
+        <translation>High scores:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Punkte:</source>
+        <translation>Score:</translation>
+    </message>
+</context>
+<context>
+    <name>HintBalloonWatcher</name>
+    <message>
+        <source>Hallo!</source>
+        <translation>Hello!</translation>
+    </message>
+</context>
+<context>
+    <name>OfferInternetUpdate</name>
+    <message>
+        <source>Download erfolgreich ausgeführt.<byte value="xd"/>
+Installation starten?</source>
+        <translation>Download complete.<byte value="xd"/>
+Start the installation?</translation>
+    </message>
+    <message>
+        <source>Die Installation konnte nicht gestartet werden:<byte value="xd"/>
+Für Debian-Pakete ist kein Installationsprogramm eingerichtet.<byte value="xd"/>
+Das Paket liegt hier:<byte value="xd"/>
+%1</source>
+        <translation>The installation could not be started:<byte value="xd"/>
+No installer is set up for Debian packages.<byte value="xd"/>
+The package is here:<byte value="xd"/>
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramStart</name>
+    <message>
+        <source>Hallo</source>
+        <translation>Hello</translation>
+    </message>
+    <message>
+        <source>Bitte warten!</source>
+        <translation>Please wait!</translation>
+    </message>
+</context>
+<context>
+    <name>QuaxelGame</name>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Weiter</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>&amp;Geräusche aus</source>
+        <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>&amp;Geräusche an</source>
+        <translation>Sound on</translation>
+    </message>
+    <message>
+        <source>Es ist Spielpause.<byte value="xd"/>
+Klicken Sie auf &quot;Weiter&quot;!</source>
+        <translation>The game is paused.<byte value="xd"/>
+Click &quot;Resume&quot;!</translation>
+    </message>
+    <message>
+        <source>Ein Spiel zum süchtig werden. Jeder kennt Kaskol.</source>
+        <translation>A game to get hooked on. Everybody knows Kaskol.</translation>
+    </message>
+    <message>
+        <source>Hier die klassische Version mit Bestenliste der drei Besten.</source>
+        <translation>Here is the classic version, with a list of the three best.</translation>
+    </message>
+    <message>
+        <source>Versuchen Sie mit den herabfallenden Steinen eine komplette</source>
+        <translation>Try to fill a complete row across with the falling</translation>
+    </message>
+    <message>
+        <source>Querlinie zu füllen. Die komplette Linie löst sich dann auf.</source>
+        <translation>blocks. The complete row then dissolves,</translation>
+    </message>
+    <message>
+        <source>Daraus ergibt sich die Punktzahl.</source>
+        <translation>and that is what scores the points.</translation>
+    </message>
+    <message>
+        <source>Spielen können Sie mit den Pfeiltasten, den numerischen Tasten</source>
+        <translation>You can play with the arrow keys, the number keys</translation>
+    </message>
+    <message>
+        <source>oder mit der Maus durch Klick auf die Pfeile.</source>
+        <translation>or with the mouse by clicking the arrows.</translation>
+    </message>
+    <message>
+        <source>Eine Pausenfunktion ist integriert.</source>
+        <translation>A pause function is built in.</translation>
+    </message>
+    <message>
+        <source>Das Hintergrundbild wechselt zu jedem Level.</source>
+        <translation>The background picture changes with every level.</translation>
+    </message>
+    <message>
+        <source>Kurztasten: S = Neues Spiel, P = Pause, W = Weiter, G = Geräusche an/aus</source>
+        <translation>Shortcut keys: S = Start game, P = Pause, W = Resume, G = Sound on/off</translation>
+    </message>
+    <message>
+        <source>Informationen zu %1%2</source>
+        <translation>About %1%2</translation>
+    </message>
+    <message>
+        <source>Viel Spaß beim Spielen!</source>
+        <translation>Have fun playing!</translation>
+    </message>
+    <message>
+        <source>Die Benutzung erfolgt auf eigene Gefahr; für Schäden wird keine Haftung übernommen.</source>
+        <translation>Use at your own risk; no liability is accepted for any damage.</translation>
+    </message>
+    <message>
+        <source>Fragen und Anregungen an: </source>
+        <translation>Questions and suggestions to: </translation>
+    </message>
+</context>
+<context>
+    <name>SendMail</name>
+    <message>
+        <source>Es kann keine E-Mail gesendet werden, da kein E-Mail Client installiert ist.</source>
+        <translation>No e-mail can be sent, as no e-mail client is installed.</translation>
+    </message>
+    <message>
+        <source>Die E-Mail konnte nicht an das E-Mail-Programm übergeben werden.</source>
+        <translation>The e-mail could not be handed to the e-mail program.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Schreiben Sie bitte direkt an %1.</source>
+        <translation><byte value="xd"/>
+Please write to %1 directly.</translation>
+    </message>
+</context>
+<context>
+    <name>StartupChecks</name>
+    <message>
+        <source>Das Programm läuft optimal bei einer DPI-Einstellung von &quot;96&quot;!<byte value="xd"/>
+Ändern Sie die Einstellung, wie nachfolgend beschrieben und<byte value="xd"/>
+starten sie anschließend Ihren Rechner sowie das Pogramm erneut!<byte value="xd"/>
+(Rechtsklick auf dem Desktop - im Menü &quot;Eigenschaften&quot; - Reiter &quot;Einstellungen&quot; - Schalter &quot;Erweitert&quot; - dpi-einstellung)</source>
+        <translation>The program runs best at a DPI setting of &quot;96&quot;!<byte value="xd"/>
+Change the setting as described below, then<byte value="xd"/>
+restart your computer and the program!<byte value="xd"/>
+(Right-click the desktop - menu &quot;Properties&quot; - tab &quot;Settings&quot; - button &quot;Advanced&quot; - DPI setting)</translation>
+    </message>
+    <message>
+        <source>Diese Anwendung erfordert mindestens eine Windowsversion 32 Bit!</source>
+        <translation>This application needs at least a 32-bit version of Windows!</translation>
+    </message>
+    <message>
+        <source>Sie benötigen eine Bildschirmauflösung <byte value="xd"/>
+von mindestens 800 x 600 Bildpunkten!<byte value="xd"/>
+Bitte ändern Sie diese in den Einstellungen der Systemsteuerung!</source>
+        <translation>You need a screen resolution <byte value="xd"/>
+of at least 800 x 600 pixels!<byte value="xd"/>
+Please change it in the settings of the Control Panel!</translation>
+    </message>
+    <message>
+        <source>Programm wird nicht ausgeführt.</source>
+        <translation>The program will not run.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSummary</name>
+    <message>
+        <source>Computer (Notebook): </source>
+        <translation>Computer (laptop): </translation>
+    </message>
+    <message>
+        <source>Computer (PC-System): </source>
+        <translation>Computer (desktop PC): </translation>
+    </message>
+    <message>
+        <source>undefiniert</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
+    <name>TEingabeForm</name>
+    <message>
+        <source>Eintrag in die Bestenliste<byte value="xd"/>
+Bitte den Namen eingeben!</source>
+        <translation>Entry in the high scores<byte value="xd"/>
+Please enter your name!</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ungültiger Parameter!</source>
+        <translation>Invalid parameter!</translation>
+    </message>
+    <message>
+        <source>Abbruch mit &quot;ESC&quot;</source>
+        <translation>Cancel with &quot;ESC&quot;</translation>
+    </message>
+    <message>
+        <source>Du kannst dich in die<byte value="xd"/>
+Bestenliste eintragen!</source>
+        <translation>You can put your name<byte value="xd"/>
+on the high scores!</translation>
+    </message>
+    <message>
+        <source>Geben Sie einen Dateifilter ein!</source>
+        <translation>Enter a file filter!</translation>
+    </message>
+    <message>
+        <source>Bitte wählen sie ein Laufwerk!</source>
+        <translation>Please choose a drive!</translation>
+    </message>
+    <message>
+        <source>Gib einen gültigen Wert ein!</source>
+        <translation>Enter a valid value!</translation>
+    </message>
+    <message>
+        <source>Der Name enthält keine Zeichen, die in der Bestenliste gespeichert werden können.</source>
+        <translation>The name has no characters that the high scores can store.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm_InternetUpdate</name>
+    <message>
+        <source>Es kann zur Zeit keine Verbindung<byte value="xd"/>
+zum Internet hergestellt werden.<byte value="xd"/>
+Prüfen sie die Ursachen<byte value="xd"/>
+und versuchen Sie es erneut!</source>
+        <translation>No connection to the internet<byte value="xd"/>
+can be made at the moment.<byte value="xd"/>
+Check the causes<byte value="xd"/>
+and try again!</translation>
+    </message>
+    <message>
+        <source>Es besteht keine Verbindung zum Internet.</source>
+        <translation>There is no connection to the internet.</translation>
+    </message>
+    <message>
+        <source>Für dieses Programm ist keine Kategorie qualifiziert.<byte value="xd"/>
+Bitte wenden Sie sich an den Autor!</source>
+        <translation>No category is qualified for this program.<byte value="xd"/>
+Please contact the author!</translation>
+    </message>
+    <message>
+        <source>Bitte warten!<byte value="xd"/>
+Prüfe auf neue Version ...</source>
+        <translation>Please wait!<byte value="xd"/>
+Checking for a new version ...</translation>
+    </message>
+    <message>
+        <source>Neuere Version %1 gefunden.%2Download wird gestartet...</source>
+        <translation>Newer version %1 found.%2Starting the download...</translation>
+    </message>
+    <message>
+        <source>Es steht keine aktuellere Version als diese (%1) zur Verfügung.</source>
+        <translation>No version newer than this one (%1) is available.</translation>
+    </message>
+    <message>
+        <source>Es steht keine Information über eine aktuellere%1Version als diese (%2) zur Verfügung.</source>
+        <translation>No information is available about a version%1newer than this one (%2).</translation>
+    </message>
+    <message>
+        <source>Die neue Version konnte nicht heruntergeladen werden.<byte value="xd"/>
+Bitte versuchen Sie es später erneut.</source>
+        <translation>The new version could not be downloaded.<byte value="xd"/>
+Please try again later.</translation>
+    </message>
+    <message>
+        <source>Die heruntergeladene Datei trägt keine gültige<byte value="xd"/>
+Unterschrift des Autors und wurde gelöscht.</source>
+        <translation>The downloaded file has no valid signature<byte value="xd"/>
+of the author and was deleted.</translation>
+    </message>
+    <message>
+        <source>Abbruch durch Benutzer</source>
+        <translation>Cancelled by the user</translation>
+    </message>
+    <message>
+        <source>Abbrechen (ESC)</source>
+        <translation>Cancel (ESC)</translation>
+    </message>
+    <message>
+        <source>Internetupdate</source>
+        <translation>Internet update</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Speed:</translation>
+    </message>
+</context>
+<context>
+    <name>TForm_Message</name>
+    <message>
+        <source>Hilfestellung</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Frage:</source>
+        <translation>Question:</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>ESC - Schließen</source>
+        <translation>ESC - Close</translation>
+    </message>
+    <message>
+        <source>Informationen zu %1 Version %2</source>
+        <translation>About %1 version %2</translation>
+    </message>
+</context>
+<context>
+    <name>TForm_Vogel</name>
+    <message>
+        <source>Hallo!</source>
+        <translation>Hello!</translation>
+    </message>
+    <message>
+        <source>Ressourcenfehler!</source>
+        <translation>Resource error!</translation>
+    </message>
+</context>
+<context>
+    <name>TQuaxelForm</name>
+    <message>
+        <source>Vorschau:</source>
+        <translation>Preview:</translation>
+    </message>
+    <message>
+        <source>Punkte:</source>
+        <translation>Score:</translation>
+    </message>
+    <message>
+        <source>Linien abgebaut:</source>
+        <translation>Lines cleared:</translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation>Level:</translation>
+    </message>
+    <message>
+        <source>verloren!!!</source>
+        <translation>Game over!!!</translation>
+    </message>
+    <message>
+        <source>Neues &amp;Spiel</source>
+        <translation>&amp;Start game</translation>
+    </message>
+    <message>
+        <source>Neues Spiel beginnen</source>
+        <translation>Start a new game</translation>
+    </message>
+    <message>
+        <source>E-Mail an Autor</source>
+        <translation>E-mail the author</translation>
+    </message>
+    <message>
+        <source>Internetupdate</source>
+        <translation>Internet update</translation>
+    </message>
+    <message>
+        <source>Anwendung minimieren</source>
+        <translation>Minimize the window</translation>
+    </message>
+    <message>
+        <source>Programmende</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Geräusche aus</source>
+        <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>Spielgeräusche ein- oder ausschalten</source>
+        <translation>Turn the game sounds on or off</translation>
+    </message>
+    <message>
+        <source>Informationen zu Quaxel</source>
+        <translation>About Quaxel</translation>
+    </message>
+    <message>
+        <source>Bester:</source>
+        <translation>Best:</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Spielpause</source>
+        <translation>Pause the game</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Spiel beenden?</source>
+        <translation>Quit the game?</translation>
+    </message>
+    <message>
+        <source>Es kann zur Zeit keine Verbindung<byte value="xd"/>
+zum Internet hergestellt werden.<byte value="xd"/>
+Prüfen Sie die Ursachen<byte value="xd"/>
+und versuchen Sie es erneut!</source>
+        <translation>No connection to the internet<byte value="xd"/>
+can be made at the moment.<byte value="xd"/>
+Check the causes<byte value="xd"/>
+and try again!</translation>
+    </message>
+    <message>
+        <source>Das Spiel mit den fallenden Steinen.</source>
+        <translation>The game of the falling blocks.</translation>
+    </message>
+    <message>
+        <source>Fragen und Anregungen an: </source>
+        <translation>Questions and suggestions to: </translation>
+    </message>
+    <message>
+        <source>Die Bestenliste wurde inzwischen von einem anderen Spiel geändert.<byte value="xd"/>
+Für %1 ist darin leider kein Platz mehr frei.</source>
+        <translation>Another game has changed the high scores in the meantime.<byte value="xd"/>
+Sorry, there is no room left in them for %1.</translation>
+    </message>
+    <message>
+        <source>Die Bestenliste konnte nicht gespeichert werden.<byte value="xd"/>
+Der Eintrag für %1 ist leider verloren.</source>
+        <translation>The high scores could not be saved.<byte value="xd"/>
+Sorry, the entry for %1 is lost.</translation>
+    </message>
+</context>
+</TS>
