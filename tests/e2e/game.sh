@@ -119,7 +119,7 @@ for closing in "Return 0.3" "Escape 0.1" "click 0.3" "Return 0.05"; do
     xdotool key Left
     notice=""
     for _ in $(seq 50); do
-        notice=$(xdotool search --onlyvisible --name '^Informationen zu ' 2>/dev/null | head -n1)
+        notice=$(xdotool search --onlyvisible --name "$message_title" 2>/dev/null | head -n1)
         [[ -n "$notice" ]] && break
         sleep 0.1
     done
@@ -137,7 +137,7 @@ for closing in "Return 0.3" "Escape 0.1" "click 0.3" "Return 0.05"; do
     xdotool key w
     sleep 0.6
     d=$(shot "resumed-$how-$delay")
-    [[ -z "$(xdotool search --onlyvisible --name '^Informationen zu ' 2>/dev/null)" ]] || fail "the notice stays open after $how"
+    [[ -z "$(xdotool search --onlyvisible --name "$message_title" 2>/dev/null)" ]] || fail "the notice stays open after $how"
     sleep 0.6
     e=$(shot "resumed-$how-$delay-later")
     same_region "$d" "$e" "$field" && fail "W $delay s after closing the notice with $how did not resume the game"

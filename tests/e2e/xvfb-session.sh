@@ -132,8 +132,18 @@ wait_for_focus() {
     return 1
 }
 
-# The message window's title, for the help and the question.
-message_title='^Informationen zu '
+# The message window (the help, the pause notice and the question before the end) is
+# found by its title, a pattern for xdotool search --name, in the program's language:
+# chosen as the program chooses it, by LANGUAGE or else the locale, German unless English.
+message_title_de='^Informationen zu '
+# The message window's title in English. As long as the program has no English texts it
+# shows the German title under English too, so the pattern is the German one.
+message_title_en='^Informationen zu '
+e2e_language=${LANGUAGE:-${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}}
+case ${e2e_language%%:*} in
+    en*) message_title=$message_title_en ;;
+    *) message_title=$message_title_de ;;
+esac
 
 # F10, and Return once the question "Spiel beenden?" has the keyboard: the program must
 # end with code 0 within 10 s.

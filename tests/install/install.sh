@@ -37,6 +37,32 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 [[ -f $metainfo ]] || fail "no AppStream metadata"
 desktop-file-validate "$entry" || fail "the installed desktop entry is not valid"
 appstreamcli validate --no-net --strict "$metainfo" || fail "the installed AppStream metadata is not valid"
+# Both speak English, and German to a German desktop; the menu's comment and the software
+# centre's summary say the same in each language.
+comment_en=$(sed -n 's/^Comment=//p' "$entry")
+comment_de=$(sed -n 's/^Comment\[de\]=//p' "$entry")
+summary_en=$(sed -n 's:^ *<summary>\(.*\)</summary>$:\1:p' "$metainfo")
+summary_de=$(sed -n 's:^ *<summary xml\:lang="de">\(.*\)</summary>$:\1:p' "$metainfo")
+[[ -n $comment_de && $comment_de != "$comment_en" ]] || fail "the desktop entry has no German comment of its own"
+[[ -n $summary_de && $summary_de != "$summary_en" ]] || fail "the AppStream metadata has no German summary of its own"
+[[ $comment_en == "$summary_en" ]] || fail "comment '$comment_en' and summary '$summary_en' differ"
+[[ $comment_de == "$summary_de" ]] || fail "German comment '$comment_de' and summary '$summary_de' differ"
+grep -q '^GenericName\[de\]=.' "$entry" || fail "the desktop entry has no German generic name"
+grep -q '^Keywords\[de\]=.' "$entry" || fail "the desktop entry has no German keywords"
+paragraphs_en=$(grep -c '^ *<p>' "$metainfo")
+paragraphs_de=$(grep -c '^ *<p xml:lang="de">' "$metainfo")
+((paragraphs_en > 0 && paragraphs_de == paragraphs_en)) \
+    || fail "the description has $paragraphs_en English paragraphs and $paragraphs_de German ones"
+# The manual page in English, and in German where man looks for a German reader's, each
+# formatted without a warning.
+for page in "en man6 DESCRIPTION" "de de/man6 BESCHREIBUNG"; do
+    read -r language folder heading <<<"$page"
+    found=$(MANPATH=$prefix/share/man LANGUAGE= man -L "$language" -w 6 Quaxel 2>/dev/null)
+    [[ $found == "$prefix/share/man/$folder/Quaxel.6.gz" ]] || fail "man -L $language finds '$found', not $folder/Quaxel.6.gz"
+    zgrep -qx "\.SH $heading" "$found" || fail "$found is not the manual page in language $language"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$found" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "man warns about $found: $warnings"
+done
 for size in 16 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
     [[ $(identify -format '%m %wx%h' "$icon" 2>/dev/null) == "PNG ${size}x$size" ]] || fail "icon $icon is missing or not ${size}x$size"
