@@ -461,5 +461,46 @@ Der Eintrag für %1 ist leider verloren.</source>
         <translation>The high scores could not be saved.<byte value="xd"/>
 Sorry, the entry for %1 is lost.</translation>
     </message>
+    <message>
+        <source>Spielfeld</source>
+        <translation>Playing field</translation>
+    </message>
+    <message>
+        <source>Nach links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Drehen</source>
+        <translation>Turn</translation>
+    </message>
+    <message>
+        <source>Nach rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Fallen lassen</source>
+        <translation>Drop</translation>
+    </message>
+    <message>
+        <source>Spielgeräusche</source>
+        <translation>Game sounds</translation>
+    </message>
+    <message>
+        <source>Spiel vorbei</source>
+        <translation>Game over</translation>
+    </message>
+    <message>
+        <source>Spiel läuft</source>
+        <translation>Game running</translation>
+    </message>
+    <message>
+        <source>Kein Spiel</source>
+        <translation>No game</translation>
+    </message>
+    <message>
+        <source>Spielpause</source>
+        <comment>the state of the game</comment>
+        <translation>Paused</translation>
+    </message>
 </context>
 </TS>

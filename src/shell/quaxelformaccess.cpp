@@ -71,7 +71,7 @@ void TQuaxelForm::updateAccessibleState()
     if (labEnd->isVisibleTo(m_client))
         description = tr("Spiel vorbei");
     else if (state.Paused)
-        description = tr("Spielpause");
+        description = tr("Spielpause", "the state of the game");
     else if (!state.Stopped)
         description = tr("Spiel läuft");
     else

@@ -15,12 +15,12 @@ atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
 # The names as the game shows them in each language.
 if [[ "${LANGUAGE:-de}" == en* ]]; then
     controls=(
-        "push button|New Game" "push button|Pause" "check box|Game sounds" "push button|Help"
-        "push button|Mail the author" "push button|Internet update" "push button|Minimise" "push button|Quit"
-        "push button|Left" "push button|Turn" "push button|Right" "push button|Drop"
-        "link|Kuzo Kaskol*" "push button|Kuzo Kaskol*" "image|Playing field" "label|Best:*"
+        "push button|Start game" "push button|Pause" "check box|Game sounds" "push button|Help"
+        "push button|E-mail the author" "push button|Internet update" "push button|Minimize the window"
+        "push button|Quit" "push button|Left" "push button|Turn" "push button|Right" "push button|Drop"
+        "link|Kuzo Kaskol*" "push button|Kuzo Kaskol*" "image|Playing field" "label|High scores*"
     )
-    score=Score level=Level lines="Rows cleared"
+    score=Score level=Level lines="Lines cleared"
     running="Game running" over="Game over"
     question_buttons="button|Yes*"$'\n'"button|No"
 else
@@ -92,6 +92,7 @@ atspi tree >"$e2e_tmp/tree-over.log" 2>&1
 # A new high score may ask for a name; Escape declines it.
 if eventually atspi showing dialog '*'; then
     atspi dialog >"$e2e_tmp/entry.log"
+    cat "$e2e_tmp/entry.log"
     xdotool key Escape
 fi
 
@@ -110,6 +111,7 @@ eventually bash -c '! /usr/bin/python3 "$0" showing dialog "*"' "$here/atspi.py"
 xdotool key F1
 eventually grep -q '^object:state-changed:showing|1|alert|' "$e2e_tmp/events.log" || fail "the help notice was not announced"
 atspi dialog >"$e2e_tmp/notice.log"
+cat "$e2e_tmp/notice.log"
 grep -q '^text|.' "$e2e_tmp/notice.log" || fail "the notice's text is not read"
 xdotool key Escape
 sleep 1

@@ -136,9 +136,7 @@ wait_for_focus() {
 # found by its title, a pattern for xdotool search --name, in the program's language:
 # chosen as the program chooses it, by LANGUAGE or else the locale, German unless English.
 message_title_de='^Informationen zu '
-# The message window's title in English. As long as the program has no English texts it
-# shows the German title under English too, so the pattern is the German one.
-message_title_en='^Informationen zu '
+message_title_en='^About '
 e2e_language=${LANGUAGE:-${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}}
 case ${e2e_language%%:*} in
     en*) message_title=$message_title_en ;;
