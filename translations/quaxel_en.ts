@@ -502,5 +502,9 @@ Sorry, the entry for %1 is lost.</translation>
         <comment>the state of the game</comment>
         <translation>Paused</translation>
     </message>
+    <message>
+        <source>Vers.</source>
+        <translation>Ver.</translation>
+    </message>
 </context>
 </TS>

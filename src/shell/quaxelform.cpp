@@ -65,7 +65,7 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     DownloadCategory = QStringLiteral("Spiele");
     m_game.initialise();
     m_captionText = ProgramInfo::creditLineWithYear(QDate::currentDate());
-    lb_kopf->setText(TrimmedText(m_captionText) + QStringLiteral(" Vers.") + FileVersionText());
+    lb_kopf->setText(TrimmedText(m_captionText) + QLatin1Char(' ') + tr("Vers.") + FileVersionText());
     LoadHighScore();
     new HintBalloonWatcher(i_logo, this);
     m_game.SetBackground(1);
