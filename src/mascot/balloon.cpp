@@ -1,5 +1,6 @@
 #include "balloon.h"
 
+#include "components/accessibility.h"
 #include "components/fonts.h"
 #include "core/texttrim.h"
 #include "services/platformabilities.h"
@@ -140,6 +141,9 @@ void TBalloon::ShowAt(
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     TextLabel->setText(lines);
+    // To a screen reader a tool tip, named by what it says; its labels read it too.
+    SetAccessibleRole(this, QAccessible::ToolTip);
+    setAccessibleName(title.isEmpty() ? lines : title);
 
     // On the screen of the tip, clear of panels: turned round or moved where the way
     // asked for would leave part of it off the screen. Where the compositor places the

@@ -7,6 +7,7 @@
 #include "services/foreground.h"
 #include "services/platformabilities.h"
 #include "services/sound.h"
+#include "services/utility.h"
 #include "services/waits.h"
 
 #include <QApplication>
@@ -68,6 +69,8 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Form_Vogel"));
+    // The mascot, to a screen reader, by the program's name; its balloon says the rest.
+    setAccessibleName(ProgramName());
     setFixedSize(FormWidth, FormHeight);
     if (CurrentAbilities().windowShapes) {
         // The colour key. The window's shape keeps it off the screen.

@@ -6,6 +6,8 @@
 #include "components/fonts.h"
 #include "dialogs/entrydialog.h"
 #include "dialogs/messagewindow.h"
+#include "mascot/balloon.h"
+#include "mascot/vogel.h"
 #include "services/highscorefile.h"
 #include "services/utility.h"
 
@@ -257,6 +259,40 @@ private slots:
         });
         ShowMessageWindow(QStringLiteral("Spiel beenden?"), buttons, heading, true);
         QVERIFY(checked);
+    }
+
+    void aBalloonIsReadAsATooltipByWhatItSays_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("hint") << ""
+                              << "Neues Spiel beginnen"
+                              << "Neues Spiel beginnen";
+        QTest::newRow("two lines") << ""
+                                   << "Bitte\r\nwarten!"
+                                   << "Bitte\nwarten!";
+        QTest::newRow("with a title") << "Hallo!"
+                                      << "Text"
+                                      << "Hallo!";
+    }
+    void aBalloonIsReadAsATooltipByWhatItSays()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        TBalloon balloon(m_form.get());
+        balloon.ShowAt(100, 100, title, text, blnInfo, 2000, blnArrowTopLeft);
+        const Reading reading = ReadingOf(&balloon);
+        QCOMPARE(reading.role, QAccessible::ToolTip);
+        QCOMPARE(reading.name, name);
+    }
+
+    void theBirdIsReadByTheProgramsName()
+    {
+        TForm_Vogel bird;
+        QCOMPARE(ReadingOf(&bird).role, QAccessible::Window);
+        QCOMPARE(ReadingOf(&bird).name, ProgramName());
     }
 
     void theNameFieldIsNamedByTheEntrysHeading()
