@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
@@ -241,21 +242,16 @@ void TForm_Message::keyPressEvent(QKeyEvent *event)
         break;
     }
 
-    // The underlined letters, typed alone or with Alt (Shift gives the capital).
+    // The underlined letters, typed alone or with Alt (Shift gives the capital): each
+    // button's own, in the language of its caption ("&Ja" J, "&Yes" Y).
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
-    switch (event->key()) {
-    case Qt::Key_J:
-        clickIfShown(btn_yes);
-        break;
-    case Qt::Key_N:
-        clickIfShown(btn_no);
-        break;
-    case Qt::Key_S:
-        clickIfShown(btn_ok);
-        break;
-    default:
-        break;
+    for (TGlassButton *button : { btn_yes, btn_no, btn_ok }) {
+        const QKeySequence letter = QKeySequence::mnemonic(button->text());
+        if (!letter.isEmpty() && letter[0].key() == event->key()) {
+            clickIfShown(button);
+            return;
+        }
     }
 }
 

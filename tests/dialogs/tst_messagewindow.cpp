@@ -5,6 +5,7 @@
 #include "dialogs/dialogplacement.h"
 #include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
+#include "services/programtexts.h"
 #include "services/utility.h"
 
 #include <QAction>
@@ -13,9 +14,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -295,6 +299,38 @@ private slots:
         });
         QCOMPARE(ShowMessageWindow(Question, buttons, QStringLiteral("Frage:"), true), answer);
         QVERIFY(closedWithFade);
+    }
+
+    void theUnderlinedLettersFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<std::optional<bool>>("answer"); // none: the window stays open
+        QTest::newRow("Y") << YesNo << int(Qt::Key_Y) << std::optional<bool>(true);
+        QTest::newRow("N") << YesNo << int(Qt::Key_N) << std::optional<bool>(false);
+        QTest::newRow("C in a notice") << 4 << int(Qt::Key_C) << std::optional<bool>(true);
+        QTest::newRow("German J") << YesNo << int(Qt::Key_J) << std::optional<bool>();
+        QTest::newRow("German S in a notice") << 4 << int(Qt::Key_S) << std::optional<bool>();
+    }
+    void theUnderlinedLettersFollowTheLanguage()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, key);
+        QFETCH(std::optional<bool>, answer);
+        QVERIFY(InstallProgramTexts(ProgramLanguage::English));
+        const auto german = qScopeGuard([] { InstallProgramTexts(ProgramLanguage::German); });
+        bool stayed = false;
+        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
+            QTest::keyClick(w, Qt::Key(key));
+            QTest::qWait(50);
+            stayed = w->isVisible();
+            if (stayed)
+                w->close();
+        });
+        const bool given = ShowMessageWindow(Question, buttons, QStringLiteral("Frage:"), true);
+        QCOMPARE(stayed, !answer.has_value());
+        if (answer)
+            QCOMPARE(given, *answer);
     }
 
     void lettersOfHiddenButtonsAndOtherKeysDoNothing_data()
