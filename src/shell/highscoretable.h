@@ -6,7 +6,7 @@
 class TTextLabel;
 
 // The list as a screen reader reads it: each line of the names beside the same line of
-// the scores ("Bester: Punkte:", "Anna 1200", ...), one row per line.
+// the scores ("Name: Punkte:", "Anna 1200", ...), one row per line.
 QString HighScoreReading(const QString &names, const QString &scores);
 
 // The high-score list as the main window shows it: the list, the file that keeps it,
