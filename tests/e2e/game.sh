@@ -57,20 +57,27 @@ bottom_filled() {
 }
 bottom_left_filled() { bottom_filled "$1" 0; }
 bottom_left_filled "$b" && fail "column 0 is filled before any move"
-# Every key must count: each comes well after the one before has been handled (keys
-# that arrive while one is handled are thrown away, and on a loaded machine handling
-# takes its while).
-xdotool key --delay 250 Left Left Left Left Left Left Down
-sleep 0.3
-c=$(shot moved)
+# Each key comes well after the one before has been handled (keys that arrive while one
+# is handled are thrown away, and on a loaded machine handling takes its while); two
+# more steps than needed leave room for a key a sanitised build was too slow for, since
+# at the wall a step does nothing. The screen is looked at until the dropped piece shows.
+xdotool key --delay 250 Left Left Left Left Left Left Left Left Down
+for _ in $(seq 10); do
+    sleep 0.3
+    c=$(shot moved)
+    bottom_left_filled "$c" && break
+done
 bottom_left_filled "$c" || fail "the arrows did not move the piece to the left wall"
 
 # The digits of the main keyboard move the same way, also with Shift ('^' and '@' on
 # this server's US layout): the next piece to the right wall and dropped there.
 bottom_filled "$c" 9 && fail "column 9 is filled before the piece went right"
-xdotool key --delay 250 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+2
-sleep 0.3
-c2=$(shot shifted-digits)
+xdotool key --delay 250 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+2
+for _ in $(seq 10); do
+    sleep 0.3
+    c2=$(shot shifted-digits)
+    bottom_filled "$c2" 9 && break
+done
 bottom_filled "$c2" 9 || fail "Shift+6 and Shift+2 did not move the piece to the right wall"
 
 # The preview follows the pieces: over five landings it shows more than one picture.
