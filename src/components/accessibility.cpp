@@ -95,9 +95,9 @@ private:
 class ButtonAccessible : public ProgramAccessible<QAccessibleWidget>
 {
 public:
+    // The role is read afresh each time (role()): a button may become checkable later.
     explicit ButtonAccessible(QAbstractButton *button)
-        : ProgramAccessible(
-            button, GivenRole(button).value_or(button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button))
+        : ProgramAccessible(button, QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
@@ -106,7 +106,6 @@ public:
 
     QAccessible::Role role() const override
     {
-        // Checkable may change after the interface was made.
         if (const auto given = GivenRole(button()))
             return *given;
         return button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;

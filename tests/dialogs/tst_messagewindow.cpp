@@ -321,8 +321,7 @@ private slots:
         const auto german = qScopeGuard([] { InstallProgramTexts(ProgramLanguage::German); });
         bool stayed = false;
         WhenModalShown<TForm_Message>([&](TForm_Message *w) {
-            QTest::keyClick(w, Qt::Key(key));
-            QTest::qWait(50);
+            QTest::keyClick(w, Qt::Key(key)); // handled, and the window faded out, before it returns
             stayed = w->isVisible();
             if (stayed)
                 w->close();

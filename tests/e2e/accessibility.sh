@@ -21,7 +21,7 @@ if [[ "${LANGUAGE:-de}" == en* ]]; then
         "link|Kuzo Kaskol*" "push button|Kuzo Kaskol*" "image|Playing field" "label|High scores*"
     )
     score=Score level=Level lines="Lines cleared"
-    running="Game running" over="Game over"
+    running="Game running" over="Game over" help=Help
     question_buttons="button|Yes*"$'\n'"button|No"
 else
     controls=(
@@ -32,7 +32,7 @@ else
         "label|Beste*"
     )
     score=Punkte level=Level lines="Linien abgebaut"
-    running="Spiel läuft" over="Spiel vorbei"
+    running="Spiel läuft" over="Spiel vorbei" help=Hilfestellung
     question_buttons="button|Ja*"$'\n'"button|Nein"
 fi
 
@@ -114,7 +114,7 @@ atspi dialog >"$e2e_tmp/notice.log"
 cat "$e2e_tmp/notice.log"
 grep -q '^text|.' "$e2e_tmp/notice.log" || fail "the notice's text is not read"
 xdotool key Escape
-sleep 1
+eventually bash -c '! /usr/bin/python3 "$0" showing alert "$1"' "$here/atspi.py" "$help" || fail "the help stayed"
 
 quit_with_f10
 echo "PASS"

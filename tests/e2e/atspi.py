@@ -111,7 +111,7 @@ def main(args):
         return 0
     if command == "dialog":
         for acc, _ in walk(app):
-            if acc.getRoleName() in ("dialog", "alert") and showing(acc) and acc.getRole() != pyatspi.ROLE_FRAME:
+            if acc.getRoleName() in ("dialog", "alert") and showing(acc):
                 print("%s|%s" % (acc.getRoleName(), acc.name))
                 for inner, _ in walk(acc):
                     if inner is acc or not showing(inner):
