@@ -217,22 +217,16 @@ sleep 2
 a=$(shot before-game)
 xdotool key s
 # The first piece enters the field within moments (later with sounds on, on a busy
-# machine), then falls.
-started="" falling=""
-deadline=$((SECONDS + 4))
+# machine: it starts above the field), then falls.
+started=""
+deadline=$((SECONDS + 8))
 while [[ -z "$started" ]] && ((SECONDS <= deadline)); do
     sleep 0.2
     b=$(shot started)
     same_region "$a" "$b" "$field" || started=$b
 done
 [[ -n "$started" ]] || problem "S started no game"
-deadline=$((SECONDS + 4))
-while [[ -n "$started" && -z "$falling" ]] && ((SECONDS <= deadline)); do
-    sleep 0.3
-    c=$(shot falling)
-    same_region "$started" "$c" "$field" || falling=$c
-done
-[[ -z "$started" || -n "$falling" ]] || problem "the piece does not fall"
+[[ -z "$started" ]] || game_runs falling "$field" "$(region 73 67 266 202)" || problem "the piece does not fall"
 xdotool key p # paused, so that the window stands still while it is compared
 sleep 0.5
 before=$(shot before-cover)

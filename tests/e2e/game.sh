@@ -35,12 +35,14 @@ preview=$(region 73 67 266 202)
 verloren=$(region 70 12 266 438) # below the level display
 
 xdotool key s
-sleep 0.8
-a=$(shot started)
-(( $(colours "$a" "$preview") > 1 )) || fail "no next piece in the preview"
-sleep 0.8
+for _ in $(seq 25); do
+    sleep 0.2
+    a=$(shot started)
+    (($(colours "$a" "$preview") > 1)) && break
+done
+(($(colours "$a" "$preview") > 1)) || fail "no next piece in the preview"
+game_runs falling "$field" "$preview" || fail "the piece does not fall"
 b=$(shot falling)
-same_region "$a" "$b" "$field" && fail "the piece does not fall"
 
 # Six steps left bring any piece to the left wall (every shape has a cell in its box's
 # first column); dropped there, it fills a cell of column 0 near the floor, which the
@@ -60,25 +62,33 @@ bottom_left_filled "$b" && fail "column 0 is filled before any move"
 # Each key comes well after the one before has been handled (keys that arrive while one
 # is handled are thrown away, and on a loaded machine handling takes its while); two
 # more steps than needed leave room for a key a sanitised build was too slow for, since
-# at the wall a step does nothing. The screen is looked at until the dropped piece shows.
+# at the wall a step does nothing. Then the game is paused, so that the pieces after it
+# do not fill the field while the screen is looked at (on a loaded machine each look
+# takes seconds), until the dropped piece shows.
 xdotool key --delay 250 Left Left Left Left Left Left Left Left Down
+sleep 0.3
+xdotool key p
 for _ in $(seq 10); do
     sleep 0.3
     c=$(shot moved)
     bottom_left_filled "$c" && break
 done
 bottom_left_filled "$c" || fail "the arrows did not move the piece to the left wall"
+bottom_filled "$c" 9 && fail "column 9 is filled before the piece went right"
+xdotool key w
 
 # The digits of the main keyboard move the same way, also with Shift ('^' and '@' on
 # this server's US layout): the next piece to the right wall and dropped there.
-bottom_filled "$c" 9 && fail "column 9 is filled before the piece went right"
 xdotool key --delay 250 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+2
+sleep 0.3
+xdotool key p
 for _ in $(seq 10); do
     sleep 0.3
     c2=$(shot shifted-digits)
     bottom_filled "$c2" 9 && break
 done
 bottom_filled "$c2" 9 || fail "Shift+6 and Shift+2 did not move the piece to the right wall"
+xdotool key w
 
 # The preview follows the pieces: over five landings it shows more than one picture.
 declare -A previews=()
@@ -101,25 +111,23 @@ for try in 1 2 3 4 5; do
     sleep 0.6
     d=$(shot "new-game-$try")
     has_colour "$d" "$verloren" "#00FFFF" && fail "new game $try was lost at once"
-    (( $(colours "$d" "$preview") > 1 )) || fail "new game $try shows no preview"
-    sleep 0.5
-    e=$(shot "new-game-$try-later")
-    same_region "$d" "$e" "$field" && fail "the piece of new game $try does not fall"
+    (($(colours "$d" "$preview") > 1)) || fail "new game $try shows no preview"
+    game_runs "new-game-$try-falls" "$field" "$preview" || fail "the piece of new game $try does not fall"
 done
 
 xdotool key p
 sleep 0.3
-d=$(shot paused)
-sleep 1.2
-e=$(shot still-paused)
-same_region "$d" "$e" "$field" || fail "the piece fell during the pause"
+game_stands paused "$field" "$preview" || fail "the game went on during the pause"
 xdotool key w
 
 # An arrow key during the pause brings the pause notice; closed with Enter, Escape or a
 # click on "Schließen", W right after it resumes the game, also when pressed while the
-# notice still fades out (its fade lasts about 200 ms under the compositor).
+# notice still fades out (its fade lasts about 200 ms under the compositor). Each round
+# begins a new game, so that however slowly a loaded machine lets the test look, the
+# field has room for the round.
 for closing in "Return 0.3" "Escape 0.1" "click 0.3" "Return 0.05"; do
     read -r how delay <<<"$closing"
+    xdotool key s
     sleep 0.3
     xdotool key p
     sleep 0.3
@@ -143,11 +151,9 @@ for closing in "Return 0.3" "Escape 0.1" "click 0.3" "Return 0.05"; do
     sleep "$delay"
     xdotool key w
     sleep 0.6
-    d=$(shot "resumed-$how-$delay")
     [[ -z "$(xdotool search --onlyvisible --name "$message_title" 2>/dev/null)" ]] || fail "the notice stays open after $how"
-    sleep 0.6
-    e=$(shot "resumed-$how-$delay-later")
-    same_region "$d" "$e" "$field" && fail "W $delay s after closing the notice with $how did not resume the game"
+    game_runs "resumed-$how-$delay" "$field" "$preview" ||
+        fail "W $delay s after closing the notice with $how did not resume the game"
 done
 
 quit_with_f10

@@ -28,6 +28,7 @@ cx() { echo $((X + s * (1 + $1))); }
 cy() { echo $((Y + s * (1 + $1))); }
 region() { echo "$(($1 * s))x$(($2 * s))+$((X + s * (1 + $3)))+$((Y + s * (1 + $4)))"; }
 field=$(region 201 402 49 49)
+preview=$(region 73 67 266 202)
 xdotool mousemove "$(cx 150)" "$(cy 250)"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null
 sleep 0.5
@@ -67,32 +68,21 @@ restore() {
     sleep 1
 }
 
-# Whether the field changes between two screenshots named $1, $2 seconds apart.
-field_moves() {
-    local a b
-    a=$(shot "$1")
-    sleep "$2"
-    b=$(shot "$1-later")
-    ! same_region "$a" "$b" "$field"
-}
-
 # Without a game: minimised and restored, the keyboard is the game's: S starts one.
 minimise_with_hint "without a game"
 restore "without a game"
 xdotool key s
-sleep 0.8
-field_moves started 0.8 || fail "S after the restore started no game: the window lacks the keyboard"
+game_runs started "$field" "$preview" || fail "S after the restore started no game: the window lacks the keyboard"
 
 # In a game: minimising pauses it; restored, W goes on and P pauses again.
 minimise_with_hint "in a game"
 restore "in a game"
-field_moves restored 1 && fail "the game went on by itself after the restore"
+game_stands restored "$field" "$preview" || fail "the game went on by itself after the restore"
 xdotool key w
-sleep 0.6
-field_moves resumed 0.8 || fail "W after the restore did not resume the game"
+game_runs resumed "$field" "$preview" || fail "W after the restore did not resume the game"
 xdotool key p
-sleep 0.6
-field_moves paused 1 && fail "P after the restore did not pause the game"
+sleep 0.3
+game_stands paused "$field" "$preview" || fail "P after the restore did not pause the game"
 xdotool key w
 sleep 0.3
 

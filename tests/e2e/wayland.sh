@@ -153,10 +153,8 @@ for _ in $(seq 25); do
     b=$(shot started)
     same_region "$a" "$b" "$field" || break
 done
-sleep 0.8
-c=$(shot falling)
 same_region "$a" "$b" "$field" && fail "S started no game"
-same_region "$b" "$c" "$field" && fail "the piece does not fall"
+game_runs falling "$field" "$(region 73 67 266 202)" || fail "the piece does not fall"
 
 quit_with_f10
 

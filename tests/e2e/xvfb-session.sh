@@ -183,3 +183,36 @@ same_region() {
     b=$(convert "$2" -crop "$3" +repage -depth 8 rgb:- | md5sum)
     [[ "$a" == "$b" ]]
 }
+
+# Whether the game runs or stands, seen on the screen through regions WxH+X+Y (the field
+# and the preview). A running game changes them often, but not in every moment: a new
+# piece starts above the field, and at level 1 several passes of the loop go by before
+# one of its cells shows, while the preview, changed at the landing, stands still. Two
+# screenshots a fixed time apart can both fall into that stretch. So the screen is
+# watched: it runs once a region differs from the first screenshot, within a bound well
+# past the longest such stretch on a loaded machine; it stands when nothing differs for
+# as long.
+# game_runs NAME REGION...: succeeds as soon as a region changes, fails after 8 s without.
+game_runs() {
+    local name=$1 first later r deadline=$((SECONDS + 8))
+    shift
+    first=$(shot "$name")
+    while ((SECONDS <= deadline)); do
+        sleep 0.2
+        later=$(shot "$name-later")
+        for r in "$@"; do same_region "$first" "$later" "$r" || return 0; done
+    done
+    return 1
+}
+# game_stands NAME REGION...: succeeds when no region changes over 3 s, looked at throughout.
+game_stands() {
+    local name=$1 first later r deadline=$((SECONDS + 3))
+    shift
+    first=$(shot "$name")
+    while ((SECONDS <= deadline)); do
+        sleep 0.3
+        later=$(shot "$name-later")
+        for r in "$@"; do same_region "$first" "$later" "$r" || return 1; done
+    done
+    return 0
+}
