@@ -192,8 +192,8 @@ else
         ((apart)) || problem "the bird ($bird) and the balloon (${bw}x$bh+$bx+$by) overlap"
         if [[ $mode == wayland ]]; then
             # The compositor places the bird: it speaks inside its own window, the
-            # balloon to the right of its head.
-            ((bx >= vx + vw && by <= vy + 10)) || problem "the balloon (${bw}x$bh+$bx+$by) is not beside the bird's head ($bird)"
+            # balloon to the right of its head, its top level with the head's.
+            ((bx >= vx + vw && by >= vy - 10 && by <= vy + 10)) || problem "the balloon (${bw}x$bh+$bx+$by) is not beside the bird's head ($bird)"
         else
             ((vy >= by + bh - 4)) || problem "the balloon (${bw}x$bh+$bx+$by) is not above the bird ($bird)"
         fi

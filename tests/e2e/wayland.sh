@@ -102,8 +102,11 @@ bird=$(crop "$greeting" "$((bx - 3 - ux))x$uh+$ux+$uy" bird)
 read -r vw vh vx vy < <(box_parts "$(not_background "$bird")")
 ((vw <= 55 && vh <= 85)) || fail "the bird takes ${vw}x$vh, more than its window"
 ((vw >= 25 && vh >= 40)) || fail "only ${vw}x$vh of the bird shows"
-# The crop's coordinates count from its own corner, outside its 1-pixel border.
-((by <= uy + vy - 1 + 10)) || fail "the balloon (${bw}x$bh+$bx+$by) is not beside the bird's head (${vw}x$vh+$((ux + vx - 1))+$((uy + vy - 1)))"
+# The crop's coordinates count from its own corner, outside its 1-pixel border. The
+# balloon's top stands level with the bird's head: neither well below nor well above it.
+head=$((uy + vy - 1))
+echo "greeting: balloon ${bw}x$bh+$bx+$by, bird ${vw}x$vh+$((ux + vx - 1))+$head"
+((by >= head - 10 && by <= head + 10)) || fail "the balloon (${bw}x$bh+$bx+$by) is not beside the bird's head (${vw}x$vh+$((ux + vx - 1))+$((uy + vy - 1)))"
 (($(drawn_pixels "$bird" "${vw}x$vh+$vx+$vy") < vw * vh)) || fail "the bird's window is opaque around the bird"
 
 # The main window, alone on the screen once the bird has gone. (Weston places new windows

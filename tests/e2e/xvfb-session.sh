@@ -97,9 +97,6 @@ fail() {
     exit 1
 }
 
-# Reads the colour of one screen pixel from a screenshot as #RRGGBB.
-# Ends the program as a player does, F10 and Enter on the question, and fails unless it
-# has ended with exit code 0 within 10 s.
 # Whether the program's windows are windows of the X display the test drives. Under a
 # nested compositor (natively on Wayland, or on its own Xwayland) they are not, and can
 # be seen only on screenshots.
@@ -169,6 +166,7 @@ quit_with_f10() {
     [[ $code == 0 ]] || { cat "$e2e_tmp/app.log"; fail "exit code $code"; }
 }
 
+# Reads the colour of one screen pixel from a screenshot as #RRGGBB.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 # Whether a colour #RRGGBB occurs in a region WxH+X+Y of a screenshot. grep reads to
 # the end: with grep -q, convert could die of the closed pipe and, under pipefail, turn
