@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -15,15 +14,14 @@ class QPainter;
 //   way the window system emboldens such faces (ProgramFont leaves room for that pixel);
 // - scaling: the face has strikes at fixed pixel sizes only, and on a scaled screen the
 //   engine would draw the 13-pixel strike in device pixels, tiny letters on logical
-//   advances. The text is drawn at scale 1 and enlarged instead: pixel for pixel at whole
-//   scales, smoothed from the next whole scale at fractional ones.
+//   advances, and a strike enlarged pixel for pixel looks blocky beside smooth text.
+//   On a screen of any scale but 1 the text is laid out in the bitmap face, exactly as
+//   at scale 1 (lines, alignment, the advance of every character, underlined letters),
+//   and each character is drawn in the face's outline successor, centred on the advance
+//   the bitmap character has, at a size whose letters cover as much as the strike's:
+//   the same layout, drawn at the screen's resolution.
 // Other faces are drawn as the text engine draws them.
 
 // Draws text like QPainter::drawText(rect, flags, text), in the painter's font and pen
 // colour; rect is in the painter's logical pixels.
 void DrawProgramText(QPainter &painter, const QRect &rect, int flags, const QString &text);
-
-// The scale-1 picture of a bitmap face's text enlarged for a device with the given pixel
-// ratio: whole ratios repeat each pixel, fractional ones are smoothed down from the next
-// whole ratio so strokes stay even. The result measures image size x ratio, rounded.
-QImage EnlargedText(const QImage &image, qreal devicePixelRatio);

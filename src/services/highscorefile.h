@@ -14,10 +14,10 @@
 //
 // Several programs may share the file (a second start, two users of one writable
 // folder). save() therefore waits in line for the list (services/queuedfilelock.h,
-// through "<list>.warteschlange", a file that stays beside the list), then takes the
-// lock file older versions use ("<list>.lock", removed again after the save), reads
-// the list afresh and puts the new entry where that list has a place for it, so that
-// entries saved by others meanwhile stay. Programs saving at the same moment take
+// through "<list>.warteschlange", a file there only while a save holds or waits for
+// it), then takes the lock file older versions use ("<list>.lock", removed again after
+// the save), reads the list afresh and puts the new entry where that list has a place
+// for it, so that entries saved by others meanwhile stay. Programs saving at the same moment take
 // turns; one that holds the list longer than LockWaitMs costs the waiting entry.
 // Anything but Saved means the entry is not in the file and the window tells the
 // player; the load() that follows shows the file's list as it is.

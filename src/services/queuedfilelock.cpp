@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +46,31 @@ bool takeInTurn(int fd, bool wait)
     return held;
 }
 
+// Whether the file open at fd is still the one at path: the last holder removes it, so a
+// program that opened it before that may find its turn come on a file nobody else sees.
+bool stillInPlace(int fd, const QByteArray &path)
+{
+    struct stat open
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
+}
+
+// Lets go of the hold. When nobody waits in line (the entry is free), the file goes
+// first, still under the hold, so that none stays beside what it guards. Only the holder
+// of the file in place removes it, so whoever holds the file in place is alone; one that
+// opened it just before comes to hold a file removed and starts over (lock()).
+void leave(int fd, const QByteArray &path)
+{
+    if (setLock(fd, F_WRLCK, EntryByte, false) && stillInPlace(fd, path))
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
 // Shared by lock() and the thread that waits in line for it; whichever of the two
 // ends last closes the file when the lock is not handed over.
 struct Turn
@@ -59,61 +86,85 @@ struct Turn
     bool givenUp = false;
 };
 
-} // namespace
-
-QueuedFileLock::Result QueuedFileLock::lock(int timeoutMs)
+// Through the entry to the hold of the file open at fd, waiting in line until the deadline
+// at most. The file is closed unless the hold is had.
+QueuedFileLock::Result takeFile(int fd, const QByteArray &path, std::chrono::steady_clock::time_point deadline)
 {
-    if (m_fd >= 0)
-        return Result::Locked;
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Result::Unavailable;
     // Nobody in line: no thread needed.
-    if (takeInTurn(fd, false)) {
-        m_fd = fd;
-        return Result::Locked;
-    }
-    if (timeoutMs <= 0) {
+    if (takeInTurn(fd, false))
+        return QueuedFileLock::Result::Locked;
+    const auto left
+        = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
         ::close(fd);
-        return Result::TimedOut;
+        return QueuedFileLock::Result::TimedOut;
     }
 
     const auto turn = std::make_shared<Turn>(fd);
     try {
-        std::thread([turn] {
+        std::thread([turn, path] {
             const bool held = takeInTurn(turn->fd, true);
             std::unique_lock guard(turn->mutex);
             turn->finished = true;
             turn->held = held;
             if (turn->givenUp) {
-                // Nobody takes it over: closing lets go of every lock on the file.
-                ::close(turn->fd);
+                // Nobody takes it over.
+                if (held)
+                    leave(turn->fd, path);
+                else
+                    ::close(turn->fd);
                 return;
             }
             turn->ended.notify_all();
         }).detach();
     } catch (const std::system_error &) {
         ::close(fd);
-        return Result::Unavailable;
+        return QueuedFileLock::Result::Unavailable;
     }
 
     std::unique_lock guard(turn->mutex);
-    if (!turn->ended.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&turn] { return turn->finished; })) {
+    if (!turn->ended.wait_for(guard, left, [&turn] { return turn->finished; })) {
         turn->givenUp = true; // the thread closes the file
-        return Result::TimedOut;
+        return QueuedFileLock::Result::TimedOut;
     }
     if (!turn->held) {
         ::close(fd);
-        return Result::Unavailable;
+        return QueuedFileLock::Result::Unavailable;
     }
-    m_fd = fd;
-    return Result::Locked;
+    return QueuedFileLock::Result::Locked;
+}
+
+} // namespace
+
+QueuedFileLock::Result QueuedFileLock::lock(int timeoutMs)
+{
+    if (m_fd >= 0)
+        return Result::Locked;
+    const QByteArray path = QFile::encodeName(m_path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    // Once more for every file that was removed while this one waited for it, until the
+    // deadline.
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > 0 && std::chrono::steady_clock::now() > deadline)
+            return Result::TimedOut;
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Result::Unavailable;
+        const Result result = takeFile(fd, path, deadline);
+        if (result != Result::Locked)
+            return result;
+        if (stillInPlace(fd, path)) {
+            m_fd = fd;
+            return Result::Locked;
+        }
+        ::close(fd);
+    }
 }
 
 void QueuedFileLock::unlock()
 {
     if (m_fd < 0)
         return;
-    ::close(m_fd);
+    leave(m_fd, QFile::encodeName(m_path));
     m_fd = -1;
 }

@@ -4,7 +4,8 @@
 #include <QtGlobal>
 
 // A lock that programs sharing a folder take one after the other, through a small file
-// that stays beside what it guards (it holds no bytes; only its locks count).
+// beside what it guards (it holds no bytes; only its locks count). The file is there
+// only while somebody holds the lock or waits for it: the last holder removes it.
 //
 // lock() waits in line: a program waiting for the lock gets it when its holder lets go,
 // before the holder, or anyone who comes later, can take it again. Two locks on the file
@@ -14,6 +15,11 @@
 // already there. The locks are open-file-description locks: they belong to this object,
 // not to the process, so two objects in one program exclude each other as two programs
 // do, and the system drops them when a program dies.
+//
+// The holder who lets go while the entry is free (nobody in line) removes the file,
+// still holding it. A program that opened the file just before that gets its turn on a
+// file no longer in place; it lets go of that and starts again at the file now there,
+// so only the holder of the file in place holds the lock.
 //
 // The system's wait for a lock cannot be given a deadline, so it runs on a thread of its
 // own and lock() waits for that thread at most timeoutMs. A wait given up stays in line

@@ -1,5 +1,6 @@
 #include "modaldriver.h"
 
+#include "components/programtext.h"
 #include "components/shader.h"
 #include "components/statictext.h"
 #include "dialogs/dialogplacement.h"
@@ -14,11 +15,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace {
@@ -196,6 +200,59 @@ private slots:
             w->close();
         });
         QCOMPARE(ShowMessageWindow(Question, YesNo, QStringLiteral("Frage:"), true), false);
+    }
+
+    // The heading's line begins right inside the 2-pixel frame, where the empty first
+    // line would be: its letters stand where the face puts them in a line at the top of
+    // the text field, no lower, and for a left-aligned text no further in.
+    void headingsStandOnTheFirstLineRightInsideTheFrame_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("question") << QStringLiteral("Frage:") << true;
+        QTest::newRow("help") << QStringLiteral("Hilfestellung") << false;
+    }
+    void headingsStandOnTheFirstLineRightInsideTheFrame()
+    {
+        QFETCH(QString, heading);
+        QFETCH(bool, centred);
+        TForm_Message window;
+        window.prepare(Question, MessageButton::Close, heading, centred);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage alone(window.StaticText1->size(), QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        {
+            QPainter painter(&alone);
+            painter.setFont(window.StaticText1->font());
+            painter.setPen(Qt::black);
+            DrawProgramText(painter, alone.rect(), int(window.StaticText1->alignment()), heading);
+        }
+        const auto firstInk = [](const QImage &picture, QRgb paper) {
+            QPoint first(INT_MAX, INT_MAX);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (picture.pixel(x, y) != paper) {
+                        first.ry() = std::min(first.y(), y);
+                        first.rx() = std::min(first.x(), x);
+                    }
+                }
+            }
+            return first;
+        };
+        // The heading's line only: the text field above the second line.
+        const int lineHeight = QFontMetrics(window.StaticText1->font()).height();
+        const QRect field(window.StaticText1->pos(), QSize(window.StaticText1->width(), lineHeight));
+        const QRgb paper = shown.pixel(field.topLeft());
+        const QPoint inWindow = firstInk(shown.copy(field), paper) + field.topLeft();
+        const QPoint expected = firstInk(alone.copy(0, 0, field.width(), lineHeight), qRgb(255, 255, 255))
+            + QPoint(TForm_Message::FrameWidth, TForm_Message::FrameWidth);
+        QCOMPARE(field.topLeft(), QPoint(TForm_Message::FrameWidth, TForm_Message::FrameWidth));
+        QCOMPARE(inWindow.y(), expected.y());
+        if (!centred)
+            QCOMPARE(inWindow.x(), expected.x());
     }
 
     void longLineWidensTheWindowAndLeftAlignmentKeepsLines()

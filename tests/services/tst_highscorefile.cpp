@@ -262,10 +262,8 @@ private slots:
             QCOMPARE(old.size(), qMax(padTo, qint64(content.size())));
             QCOMPARE(old.read(before.size()), before);
         }
-        // Only the new list, what was kept and the queue's file, which holds nothing: no
-        // lock file, no half-written file.
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kept ? 3 : 2);
-        QCOMPARE(QFileInfo(f.path + QStringLiteral(".warteschlange")).size(), 0);
+        // Only the new list and what was kept: no lock file, no queue, no half-written file.
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kept ? 2 : 1);
     }
 
     void filesKeptEarlierAreNotOverwritten()
@@ -459,6 +457,8 @@ private slots:
         QCOMPARE(ScrambleText(f.bytes()),
             QByteArray::number(2 * Saves + 1) + ";Zweiter\r" + QByteArray::number(2 * Saves) + ";Erster\r"
                 + QByteArray::number(2 * Saves - 1) + ";Zweiter");
+        // Nothing beside the list once both are done.
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("Quaxel.HSC")));
     }
 
     // The window's thread goes on handling its messages (timers, repaints) while the save
@@ -564,9 +564,7 @@ private slots:
         // Neither the lock file nor a half-written new list is left behind.
         QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         files.sort();
-        QCOMPARE(files,
-            QStringList({ QStringLiteral("Quaxel.HSC"), QStringLiteral("Quaxel.HSC.warteschlange"),
-                QStringLiteral("füllung") }));
+        QCOMPARE(files, QStringList({ QStringLiteral("Quaxel.HSC"), QStringLiteral("füllung") }));
     }
 
     // The program's folder became read-only after the list was made there: the list is

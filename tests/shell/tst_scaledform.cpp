@@ -1,3 +1,4 @@
+#include "inkcolumns.h"
 #include "outlinewalk.h"
 #include "shell/quaxelform.h"
 
@@ -33,6 +34,8 @@ struct Ink
 {
     QRect bounds;
     int pixels = 0;
+    QImage with;
+    QImage without;
 };
 
 Ink inkOf(const std::function<QImage()> &picture, const std::function<void(bool shown)> &showText)
@@ -41,7 +44,7 @@ Ink inkOf(const std::function<QImage()> &picture, const std::function<void(bool 
     showText(false);
     const QImage without = picture();
     showText(true);
-    Ink ink;
+    Ink ink { {}, 0, with, without };
     for (int y = 0; y < with.height(); ++y) {
         for (int x = 0; x < with.width(); ++x) {
             if (with.pixel(x, y) != without.pixel(x, y)) {
@@ -162,6 +165,29 @@ private slots:
             showText = [label](bool shown) { label->setVisible(shown); };
         }
         inkGrowsWithTheScale(&dialog, showText);
+    }
+
+    void messageTextsGrowWithTheScale_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("question") << QStringLiteral("Frage:") << QStringLiteral("Spiel beenden?") << true;
+        QTest::newRow("help") << QStringLiteral("Hilfestellung")
+                              << QStringLiteral("Pfeiltasten: bewegen\r\nS: neues Spiel\r\nP: Pause") << false;
+    }
+    void messageTextsGrowWithTheScale()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, text);
+        QFETCH(bool, centred);
+        TForm_Message window;
+        window.prepare(text, MessageButton::Close, heading, centred);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString content = window.StaticText1->text();
+        inkGrowsWithTheScale(
+            &window, [&window, content](bool shown) { window.StaticText1->setText(shown ? content : QString()); });
     }
 
     void framesAreClosedOutlinesOfEvenLines_data()
@@ -341,7 +367,9 @@ private:
     // pixel of the text engine's placing, and a device pixel). And as much ink per area:
     // letters of scale 1 spread on the gaps of scale 2 reach almost as far but hold a
     // quarter of the ink; letters smoothed to a fractional scale touch more pixels, faintly.
-    // On failure the window is saved for a look.
+    // At a whole scale, letters drawn at the screen's size rather than scale 1's pixels
+    // enlarged: blocky text repeats every pixel in a square, smooth text crosses the
+    // squares with its edges. On failure the window is saved for a look.
     void inkGrowsWithTheScale(QWidget *window, const std::function<void(bool shown)> &showText)
     {
         const Ink plain = inkOf([window] { return plainPicture(window); }, showText);
@@ -356,7 +384,11 @@ private:
             && std::abs(found.bottom() - expected.bottom()) <= slack;
         const qreal inkRatio = qreal(scaled.pixels) / plain.pixels / (m_ratio * m_ratio);
         const bool asMuchInk = inkRatio > 0.6 && inkRatio < 1.75;
-        if (!inPlace || !asMuchInk) {
+        const int whole = qRound(m_ratio);
+        const double enlarged
+            = qFuzzyCompare(m_ratio, qreal(whole)) ? enlargedShare(scaled.with, scaled.without, whole) : 0;
+        const bool smooth = enlarged < 0.5;
+        if (!inPlace || !asMuchInk || !smooth) {
             const QString file = QDir::temp().filePath(
                 QStringLiteral("tst_scaledform-%1-x%2.png").arg(QLatin1String(QTest::currentDataTag())).arg(m_ratio));
             scaledPicture(window).save(file);
@@ -373,6 +405,8 @@ private:
                                   .arg(expected.height());
         QVERIFY2(inPlace, qPrintable(where));
         QVERIFY2(asMuchInk, qPrintable(QStringLiteral("ink ratio %1").arg(inkRatio)));
+        QVERIFY2(smooth,
+            qPrintable(QStringLiteral("%1 of the squares the text touches are one pixel enlarged").arg(enlarged)));
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <utility>
 
 // Where text was drawn in a picture, told by the colour of its ink.
@@ -37,4 +38,47 @@ inline std::pair<int, int> inkSpan(const QImage &image, QRgb ink)
         }
     }
     return { first, last };
+}
+
+// How much of a text drawn on a screen of a whole scale is a smaller picture enlarged
+// pixel for pixel: the share of the scale x scale squares touched by the text (pixels
+// that differ between the picture with it and without it) that are one pixel repeated,
+// all of the same colour and all touched or all untouched. Every square is counted on
+// the grid that fits best, so an enlargement shifted by a pixel still counts whole.
+// Text drawn at the screen's resolution has smooth edges that cross the squares: far
+// below 1. An enlarged picture gives 1. 0 below scale 2 or without text.
+inline double enlargedShare(const QImage &with, const QImage &without, int scale)
+{
+    if (scale < 2 || with.size() != without.size())
+        return 0;
+    double best = 0;
+    for (int phaseY = 0; phaseY < scale; ++phaseY) {
+        for (int phaseX = 0; phaseX < scale; ++phaseX) {
+            int touched = 0;
+            int repeated = 0;
+            for (int top = phaseY; top + scale <= with.height(); top += scale) {
+                for (int left = phaseX; left + scale <= with.width(); left += scale) {
+                    const QRgb first = with.pixel(left, top);
+                    const bool firstTouched = first != without.pixel(left, top);
+                    bool anyTouched = false;
+                    bool same = true;
+                    for (int y = top; y < top + scale; ++y) {
+                        for (int x = left; x < left + scale; ++x) {
+                            const bool isTouched = with.pixel(x, y) != without.pixel(x, y);
+                            anyTouched = anyTouched || isTouched;
+                            same = same && with.pixel(x, y) == first && isTouched == firstTouched;
+                        }
+                    }
+                    if (anyTouched) {
+                        ++touched;
+                        if (same)
+                            ++repeated;
+                    }
+                }
+            }
+            if (touched > 0)
+                best = std::max(best, double(repeated) / touched);
+        }
+    }
+    return best;
 }
