@@ -271,7 +271,7 @@ QString ExecuteTextEntry(const QString &mode)
     dialog->lb_1->clear();
     dialog->lb_hs->setText(DisplayLines(TEingabeForm::tr("Eintrag in die Bestenliste\r\nBitte den Namen eingeben!")));
     dialog->move(DialogPos(dialog->size()));
-    SetOwnerWindow(dialog.get(), DialogOwner());
+    SetDialogOwner(dialog.get(), DialogOwner());
     dialog->setMode(mode);
     if (dialog->exec() != QDialog::Accepted)
         return {};

@@ -114,7 +114,7 @@ bool ShowMessageWindow(const QString &text, int buttons, const QString &heading,
 {
     const auto window = std::make_unique<TForm_Message>();
     window->prepare(text, buttons, heading, centred);
-    SetOwnerWindow(window.get(), DialogOwner());
+    SetDialogOwner(window.get(), DialogOwner());
     window->exec();
     return window->answer();
 }
