@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 qint64 KeyIdentity(const QKeyEvent &event)
@@ -14,8 +16,9 @@ qint64 KeyIdentity(const QKeyEvent &event)
 
 } // namespace
 
-PressedKeys::PressedKeys(QWidget *window)
+PressedKeys::PressedKeys(QWidget *window, KeyDownQuery keyDown)
     : QObject(window)
+    , m_keyDown(std::move(keyDown))
 {
     window->installEventFilter(this);
 }
@@ -31,7 +34,7 @@ bool PressedKeys::press(const QKeyEvent &event)
 
 std::optional<QKeyCombination> PressedKeys::release(const QKeyEvent &event)
 {
-    if (event.isAutoRepeat())
+    if (event.isAutoRepeat() || (m_keyDown && event.nativeScanCode() != 0 && m_keyDown(event.nativeScanCode())))
         return std::nullopt;
     const auto found = m_down.constFind(KeyIdentity(event));
     if (found == m_down.constEnd())

@@ -4,6 +4,7 @@
 #include <QKeyCombination>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -26,8 +27,14 @@ class PressedKeys : public QObject
     Q_OBJECT
 
 public:
+    // Asks the window system whether a key, by its scan code, is down at this moment.
+    using KeyDownQuery = std::function<bool(quint32 scanCode)>;
+
     // window: the top-level window whose keys are watched, also this object's parent.
-    explicit PressedKeys(QWidget *window);
+    // keyDown: where given, a release only counts when the window system says the key is
+    // up: under load a repeat's release can come without the press that marks it as a
+    // repeat's, and closing on it would hand the keyboard on with the key still down.
+    explicit PressedKeys(QWidget *window, KeyDownQuery keyDown = {});
 
     // True for a press to act on: a key's first press (not a repeat), or a repeat of a key
     // whose first press came to this window and that has not been released since.
@@ -35,7 +42,7 @@ public:
 
     // For the release of a key whose first press came to this window: that press's key
     // and modifiers (the keystroke is complete here); nothing for the release of a
-    // repeat or of a key pressed elsewhere.
+    // repeat (also one the window system still holds down) or of a key pressed elsewhere.
     std::optional<QKeyCombination> release(const QKeyEvent &event);
 
 protected:
@@ -45,6 +52,7 @@ private:
     // Keys by their scan code where the platform gives one (the same on press and
     // release whatever the modifiers make of it), else by Qt's key code.
     QHash<qint64, QKeyCombination> m_down;
+    KeyDownQuery m_keyDown;
 
     Q_DISABLE_COPY(PressedKeys)
 };

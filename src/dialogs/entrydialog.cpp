@@ -16,6 +16,7 @@
 #include "services/foreground.h"
 #include "services/platformabilities.h"
 #include "services/utility.h"
+#include "services/x11connection.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -289,7 +290,7 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     , btn_cancel(new TGradientButton(tr("Abbruch"), Shader0))
     , lb_1(MakeLabel(Shader0, 11, QFont::Normal))
     , m_drag(new WindowDrag(this))
-    , m_keys(new PressedKeys(this))
+    , m_keys(new PressedKeys(this, X11KeyIsDown))
 {
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())

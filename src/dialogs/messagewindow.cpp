@@ -129,7 +129,7 @@ TForm_Message::TForm_Message(QWidget *parent)
     , PopupMenu(new QMenu(this))
     , mClose(PopupMenu->addAction(tr("ESC - Schließen")))
     , m_drag(new WindowDrag(this))
-    , m_keys(new PressedKeys(this))
+    , m_keys(new PressedKeys(this, X11KeyIsDown))
 {
     setWindowTitle(tr("Informationen zu %1 Version %2").arg(ProgramName(), FileVersionText()));
     SetWindowOpacityWherePossible(this, Opacity);
