@@ -3,6 +3,7 @@
 #include "components/accessibility.h"
 #include "components/devicepixels.h"
 #include "components/fonts.h"
+#include "components/pressedkeys.h"
 #include "components/programtext.h"
 #include "components/shader.h"
 #include "components/statictext.h"
@@ -15,6 +16,7 @@
 #include "services/foreground.h"
 #include "services/platformabilities.h"
 #include "services/utility.h"
+#include "services/x11connection.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -31,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -269,7 +272,7 @@ QString ExecuteTextEntry(const QString &mode)
     dialog->lb_1->clear();
     dialog->lb_hs->setText(DisplayLines(TEingabeForm::tr("Eintrag in die Bestenliste\r\nBitte den Namen eingeben!")));
     dialog->move(DialogPos(dialog->size()));
-    SetOwnerWindow(dialog.get(), DialogOwner());
+    SetDialogOwner(dialog.get(), DialogOwner());
     dialog->setMode(mode);
     if (dialog->exec() != QDialog::Accepted)
         return {};
@@ -287,6 +290,7 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     , btn_cancel(new TGradientButton(tr("Abbruch"), Shader0))
     , lb_1(MakeLabel(Shader0, 11, QFont::Normal))
     , m_drag(new WindowDrag(this))
+    , m_keys(new PressedKeys(this, X11KeyIsDown))
 {
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())
@@ -449,23 +453,49 @@ void TEingabeForm::btn_cancelClick()
 
 bool TEingabeForm::FormKeyDown(QKeyEvent *event)
 {
+    // Enter and Escape act once released (FormKeyUp): the dialog closes only when the key
+    // is up, so the keyboard goes back to the window behind with nothing held that its
+    // release could miss.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        btn_okClick();
-        return true;
     case Qt::Key_Escape:
-        btn_cancelClick();
+        m_keys->press(*event);
         return true;
     default:
         return false;
     }
 }
 
+bool TEingabeForm::FormKeyUp(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        break;
+    default:
+        return false;
+    }
+    if (const std::optional<QKeyCombination> stroke = m_keys->release(*event)) {
+        if (stroke->key() == Qt::Key_Escape)
+            btn_cancelClick();
+        else
+            btn_okClick();
+    }
+    return true;
+}
+
 void TEingabeForm::keyPressEvent(QKeyEvent *event)
 {
     if (!FormKeyDown(event))
         QDialog::keyPressEvent(event);
+}
+
+void TEingabeForm::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!FormKeyUp(event))
+        QDialog::keyReleaseEvent(event);
 }
 
 void TEingabeForm::mousePressEvent(QMouseEvent *event)
@@ -477,6 +507,8 @@ bool TEingabeForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The dialog sees every key before its controls.
     if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::KeyRelease && FormKeyUp(static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::MouseButtonPress && (watched == Shader0 || watched == lb_hs)) {
         auto *press = static_cast<QMouseEvent *>(event);

@@ -8,6 +8,7 @@
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class PressedKeys;
 class TGradientButton;
 class TShader;
 class TStaticText;
@@ -41,7 +42,8 @@ QStringList DriveRoots();
 // it is first activated (or its loop first runs) it applies the mode once: prompt,
 // which field shows, the field's limits and the focus. OK hands back result(); in the
 // mode "PUNKTE", an OK on a field left empty because every letter typed was one the
-// list cannot store says so in a notice and keeps the dialog open.
+// list cannot store says so in a notice and keeps the dialog open. Enter and Escape act
+// when released, and only when pressed while the dialog had the keyboard.
 class TEingabeForm : public QDialog
 {
     Q_OBJECT
@@ -71,6 +73,7 @@ protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -80,6 +83,7 @@ private:
     void btn_okClick();
     void btn_cancelClick();
     bool FormKeyDown(QKeyEvent *event);
+    bool FormKeyUp(QKeyEvent *event);
     void FormMouseDown(QWidget *source, QMouseEvent *event);
 
     QString m_mode;
@@ -88,6 +92,7 @@ private:
     // The field refused letters the high-score list cannot store since it last held a name.
     bool m_nameRefused = false;
     WindowDrag *m_drag;
+    PressedKeys *m_keys;
 
     Q_DISABLE_COPY(TEingabeForm)
 };

@@ -2,6 +2,7 @@
 
 #include "components/accessibility.h"
 #include "components/fonts.h"
+#include "components/pressedkeys.h"
 #include "components/shader.h"
 #include "components/statictext.h"
 #include "components/windowdrag.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -112,7 +114,7 @@ bool ShowMessageWindow(const QString &text, int buttons, const QString &heading,
 {
     const auto window = std::make_unique<TForm_Message>();
     window->prepare(text, buttons, heading, centred);
-    SetOwnerWindow(window.get(), DialogOwner());
+    SetDialogOwner(window.get(), DialogOwner());
     window->exec();
     return window->answer();
 }
@@ -127,6 +129,7 @@ TForm_Message::TForm_Message(QWidget *parent)
     , PopupMenu(new QMenu(this))
     , mClose(PopupMenu->addAction(tr("ESC - Schließen")))
     , m_drag(new WindowDrag(this))
+    , m_keys(new PressedKeys(this, X11KeyIsDown))
 {
     setWindowTitle(tr("Informationen zu %1 Version %2").arg(ProgramName(), FileVersionText()));
     SetWindowOpacityWherePossible(this, Opacity);
@@ -229,7 +232,18 @@ void TForm_Message::clickIfShown(TGlassButton *button)
 
 void TForm_Message::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
+    // A key acts once it is released (keyReleaseEvent): the window closes only when no
+    // key of its own is down any more, so the keyboard goes back to the window behind
+    // with nothing held that its release could miss.
+    m_keys->press(*event);
+}
+
+void TForm_Message::keyReleaseEvent(QKeyEvent *event)
+{
+    const std::optional<QKeyCombination> stroke = m_keys->release(*event);
+    if (!stroke)
+        return;
+    switch (stroke->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         m_answer = true;
@@ -244,11 +258,11 @@ void TForm_Message::keyPressEvent(QKeyEvent *event)
 
     // The underlined letters, typed alone or with Alt (Shift gives the capital): each
     // button's own, in the language of its caption ("&Ja" J, "&Yes" Y).
-    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+    if (stroke->keyboardModifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
     for (TGlassButton *button : { btn_yes, btn_no, btn_ok }) {
         const QKeySequence letter = QKeySequence::mnemonic(button->text());
-        if (!letter.isEmpty() && letter[0].key() == event->key()) {
+        if (!letter.isEmpty() && letter[0].key() == stroke->key()) {
             clickIfShown(button);
             return;
         }

@@ -7,6 +7,7 @@
 class QAction;
 class QFontMetrics;
 class QMenu;
+class PressedKeys;
 class TGlassButton;
 class TShader;
 class TStaticText;
@@ -23,7 +24,8 @@ inline constexpr int Close = 4; // "&Schließen"
 // closed. A heading that is not blank takes the place of the empty first line. centred
 // centres every line; otherwise lines are aligned left. True when the window was closed
 // with "&Ja", "&Schließen" (click or letter) or Enter; false for "&Nein", the popup
-// entry, Escape or the window system. Leaves the keyboard queue alone. The window
+// entry, Escape or the window system. A key answers when it is released, and only a key
+// that was pressed while the window had the keyboard. Leaves the keyboard queue alone. The window
 // belongs to the one in front (DialogOwner).
 bool ShowMessageWindow(const QString &text, int buttons, const QString &heading, bool centred);
 
@@ -95,6 +97,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -109,6 +112,7 @@ private:
 
     bool m_answer = false;
     WindowDrag *m_drag;
+    PressedKeys *m_keys;
     // The window that had the keyboard when this one was shown; it gets it back on closing.
     QPointer<QWidget> m_keyboardOwner;
 

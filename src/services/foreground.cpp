@@ -5,6 +5,7 @@
 #include "services/waylandactivation.h"
 #include "services/x11connection.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -90,6 +91,19 @@ bool ForceForegroundWindow(QWidget *window, const QByteArray &activationToken)
     return WaitUntil([&topLevel] { return !topLevel || topLevel->isActiveWindow(); }, ActivationWaitMs,
                QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers)
         && topLevel;
+}
+
+void AskForAttention(QWidget *window)
+{
+    QWidget *topLevel = window ? window->window() : nullptr;
+    if (!topLevel || !topLevel->isVisible() || topLevel->isActiveWindow())
+        return;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        RequestWaylandAttention(topLevel->windowHandle());
+        return;
+    }
+    // On X11 the urgency hint, which stays until the window is activated.
+    QApplication::alert(topLevel);
 }
 
 bool WindowsVersionSupported()

@@ -17,6 +17,12 @@ class QWidget;
 // launch time stands for the request's, and the launch is reported finished.
 bool ForceForegroundWindow(QWidget *window, const QByteArray &activationToken = {});
 
+// Asks the desktop to draw the player's attention to a window that could not be brought
+// to the front (see ForceForegroundWindow): on Wayland through the activation protocol
+// (GNOME shows a notification that the program is ready), elsewhere with the window's
+// urgency hint, until the player activates it. Nothing for a null, hidden or active window.
+void AskForAttention(QWidget *window);
+
 // Restores a minimised top-level window to the state it had before (a no-op otherwise).
 void RestoreMinimisedWindow(QWidget *window);
 

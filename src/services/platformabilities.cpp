@@ -1,5 +1,7 @@
 #include "platformabilities.h"
 
+#include "services/waylanddialog.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -31,4 +33,11 @@ void SetOwnerWindow(QWidget *window, QWidget *owner)
     QWindow *own = owner->window()->windowHandle();
     if (window->windowHandle() && own && own != window->windowHandle())
         window->windowHandle()->setTransientParent(own);
+}
+
+void SetDialogOwner(QWidget *dialog, QWidget *owner)
+{
+    SetOwnerWindow(dialog, owner);
+    if (dialog && owner && dialog->windowHandle() && dialog->windowHandle()->transientParent())
+        MarkWaylandDialog(dialog->windowHandle());
 }

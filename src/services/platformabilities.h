@@ -40,3 +40,8 @@ void SetWindowOpacityWherePossible(QWidget *window, qreal opacity);
 // places it with its owner in mind. Call it before the window is shown; a null owner
 // leaves the window on its own. Creates the window's platform window.
 void SetOwnerWindow(QWidget *window, QWidget *owner);
+
+// Makes a dialog belong to the window of owner as SetOwnerWindow does, and tells the
+// window system that it is a dialog, so that a compositor that places the windows
+// (mutter, KWin) opens it over its owner. Call it before the dialog is shown.
+void SetDialogOwner(QWidget *dialog, QWidget *owner);

@@ -40,6 +40,17 @@ void GiveX11KeyboardTo(QWidget *window)
     xcb_flush(connection);
 }
 
+bool X11KeyIsDown(quint32 keyCode)
+{
+    xcb_connection_t *connection = X11Connection();
+    if (!connection || keyCode == 0 || keyCode > 255)
+        return false;
+    xcb_query_keymap_reply_t *reply = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    const bool down = reply && (reply->keys[keyCode / 8] & (1u << (keyCode % 8)));
+    std::free(reply);
+    return down;
+}
+
 void EndX11Startup(QWidget *window, const QByteArray &startupId)
 {
     xcb_connection_t *connection = X11Connection();

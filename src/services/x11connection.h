@@ -22,6 +22,10 @@ void FlushX11Requests();
 // a hidden or minimised window, or on another platform.
 void GiveX11KeyboardTo(QWidget *window);
 
+// Whether the X server holds a key (by its key code, the scan code of Qt's key events)
+// down at this moment; false on another platform.
+bool X11KeyIsDown(quint32 keyCode);
+
 // Tells the launcher that started the program, or a later start of it, with the given
 // startup id that the launch has come to its end (its window is up), so that it stops
 // showing the launch as busy. The message goes out in the name of the window; nothing

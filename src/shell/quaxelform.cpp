@@ -7,6 +7,7 @@
 
 #include "components/accessibility.h"
 #include "components/fonts.h"
+#include "components/pressedkeys.h"
 #include "components/windowdrag.h"
 #include "core/texttrim.h"
 #include "game/programinfo.h"
@@ -60,6 +61,7 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     buildControls();
     m_highScoreTable.showIn(lb_bester, lb_punkte);
     m_drag = new WindowDrag(this);
+    m_keys = new PressedKeys(this);
 
     // The window's creation, in this order.
     DownloadCategory = QStringLiteral("Spiele");

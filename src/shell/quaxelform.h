@@ -20,6 +20,7 @@ class TPicture;
 class TGlyphButton;
 class TFlatTextButton;
 class TitleScroller;
+class PressedKeys;
 class WindowDrag;
 
 // The main window: the borderless 377 x 461 window around the game. It builds the
@@ -75,6 +76,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -140,6 +142,7 @@ private:
     TGlyphButton *btn_help = nullptr;
     std::array<TPicture *, 4> m_arrows {};
     WindowDrag *m_drag = nullptr;
+    PressedKeys *m_keys = nullptr;
     TitleScroller *t_kopf = nullptr;
 
     QString m_backgroundName; // the level's picture, by its resource name

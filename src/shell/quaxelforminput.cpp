@@ -4,6 +4,7 @@
 #include "quaxelform_p.h"
 
 #include "components/formcontrols.h"
+#include "components/pressedkeys.h"
 #include "components/windowdrag.h"
 #include "keymap.h"
 #include "services/fading.h"
@@ -90,6 +91,10 @@ bool TQuaxelForm::event(QEvent *e)
 
 void TQuaxelForm::keyPressEvent(QKeyEvent *event)
 {
+    // A repeat acts only for a key held down in this window: a key released after its
+    // press closed a message may still be repeated here by the window system.
+    if (!m_keys->press(*event))
+        return;
     quint16 key = VirtualKey(*event);
     const int shift = ShiftState(event->modifiers());
     // The two actions take their plain keys before the key handler sees them.
@@ -104,6 +109,11 @@ void TQuaxelForm::keyPressEvent(QKeyEvent *event)
         }
     }
     m_game.FormKeyDown(key, shift);
+}
+
+void TQuaxelForm::keyReleaseEvent(QKeyEvent *event)
+{
+    m_keys->release(*event);
 }
 
 void TQuaxelForm::Shape_HGMouseDown(Qt::MouseButton button, const QPoint &globalPos)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 
@@ -203,10 +204,12 @@ void ProgramStart::comeForward(const QByteArray &activationToken)
     // A message or the name entry stays in front of the main window and keeps the
     // keyboard: that is the window to bring forward, over the restored main window.
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != window) {
+    QWidget *forward = modal && modal != window ? modal : window;
+    if (forward != window)
         RestoreMinimisedWindow(window);
-        ForceForegroundWindow(modal, activationToken);
-    } else {
-        ForceForegroundWindow(window, activationToken);
-    }
+    // A desktop may refuse: on Wayland a start without the launcher's token has no right
+    // to the front. The player is told all the same that the game is already running.
+    const QPointer<QWidget> guard(forward);
+    if (!m_setup.bringForward(forward, activationToken) && guard)
+        m_setup.askForAttention(guard);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/startupchecks.h"
+#include "services/foreground.h"
 
 #include <QObject>
 #include <QString>
@@ -42,7 +43,9 @@ void ShowRefusalBox(const QString &message);
 //
 // While the bird greets, a later start changes nothing here; once the main window is
 // shown, a later start brings it forward (restored when minimised), or the modal window
-// in front of it; once it has closed, nothing. A closed main window ends the program.
+// in front of it, and where the desktop refuses that (on Wayland without the launcher's
+// token) asks it for the player's attention to that window; once it has closed, nothing. A closed main window ends the
+// program.
 class ProgramStart : public QObject
 {
     Q_OBJECT
@@ -54,6 +57,11 @@ public:
         std::function<StartupFacts()> facts = CurrentStartupFacts;
         std::function<std::unique_ptr<QWidget>()> createMainWindow; // empty: the program's main window
         std::function<void(const QString &message)> showRefusal = ShowRefusalBox;
+        // Brings a window to the front for a later start; true when it came.
+        std::function<bool(QWidget *window, const QByteArray &activationToken)> bringForward
+            = [](QWidget *window, const QByteArray &token) { return ForceForegroundWindow(window, token); };
+        // Asks the desktop for the player's attention to a window that did not come.
+        std::function<void(QWidget *window)> askForAttention = AskForAttention;
         QString instanceFolder; // where the instance lock lies; empty: the user's runtime folder
         quint32 greetingMs = 2000;
     };

@@ -1,3 +1,4 @@
+#include "keystrokes.h"
 #include "modaldriver.h"
 
 #include "components/shader.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 Q_DECLARE_METATYPE(EntryMode)
 Q_DECLARE_METATYPE(ProgramLanguage)
@@ -232,6 +234,46 @@ private slots:
         });
         QCOMPARE(*notices, 1);
         QCOMPARE(entered, QString());
+    }
+
+    // Enter and Escape act once released after a press in the dialog, so it closes with
+    // no key down; a press alone, a release alone and repeats of a key never pressed in
+    // it (as XWayland sends them after a release it missed) leave it open.
+    void enterAndEscapeActOnTheirReleaseAfterAPressInTheDialog_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("strokes");
+        QTest::addColumn<std::optional<QString>>("entered"); // none: the dialog stays open
+        const int enter = int(Qt::Key_Return);
+        QTest::newRow("Enter pressed and released")
+            << enter << QStringLiteral("press release") << std::optional(QStringLiteral("Anna"));
+        QTest::newRow("Enter held, then released")
+            << enter << QStringLiteral("press repeat repeat release") << std::optional(QStringLiteral("Anna"));
+        QTest::newRow("Escape pressed and released")
+            << int(Qt::Key_Escape) << QStringLiteral("press release") << std::optional(QString());
+        QTest::newRow("Enter pressed, not yet released")
+            << enter << QStringLiteral("press") << std::optional<QString>();
+        QTest::newRow("released only") << enter << QStringLiteral("release") << std::optional<QString>();
+        QTest::newRow("repeats only") << enter << QStringLiteral("repeat repeat repeat") << std::optional<QString>();
+        QTest::newRow("Escape repeats only")
+            << int(Qt::Key_Escape) << QStringLiteral("repeat repeat") << std::optional<QString>();
+    }
+    void enterAndEscapeActOnTheirReleaseAfterAPressInTheDialog()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, strokes);
+        QFETCH(std::optional<QString>, entered);
+        bool stayed = false;
+        const QString given = enter(QStringLiteral("PUNKTE"), [&](TEingabeForm *dialog) {
+            QTest::keyClicks(dialog->edt_name, QStringLiteral("Anna"));
+            SendKeyStrokes(dialog->edt_name, key, strokes);
+            stayed = dialog->isVisible();
+            if (stayed)
+                dialog->close();
+        });
+        QCOMPARE(stayed, !entered.has_value());
+        if (entered)
+            QCOMPARE(given, *entered);
     }
 
     void pastedControlCharactersAreRefusedForANames()

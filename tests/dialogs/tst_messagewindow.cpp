@@ -1,3 +1,4 @@
+#include "keystrokes.h"
 #include "modaldriver.h"
 
 #include "components/programtext.h"
@@ -416,6 +417,48 @@ private slots:
         });
         ShowMessageWindow(Question, buttons, QString(), true);
         QVERIFY(stayedOpen);
+    }
+
+    // A key answers once it is released after a press that came to the window, so the
+    // window closes with no key down. A press alone, the release of a key pressed before
+    // the window came, and a window system's repeats of a key never pressed in it (as
+    // XWayland sends them after a release it missed) leave it open.
+    void aKeyAnswersOnItsReleaseAfterAPressInTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("strokes"); // press, repeat (a repeat's release and press), release
+        QTest::addColumn<std::optional<bool>>("answer"); // none: the window stays open
+        const int enter = int(Qt::Key_Return);
+        QTest::newRow("Enter pressed and released") << enter << QStringLiteral("press release") << std::optional(true);
+        QTest::newRow("Enter held, then released")
+            << enter << QStringLiteral("press repeat repeat release") << std::optional(true);
+        QTest::newRow("Escape pressed and released")
+            << int(Qt::Key_Escape) << QStringLiteral("press release") << std::optional(false);
+        QTest::newRow("N pressed and released")
+            << int(Qt::Key_N) << QStringLiteral("press release") << std::optional(false);
+        QTest::newRow("Enter pressed, not yet released") << enter << QStringLiteral("press") << std::optional<bool>();
+        QTest::newRow("Enter held, not yet released")
+            << enter << QStringLiteral("press repeat repeat") << std::optional<bool>();
+        QTest::newRow("released only") << enter << QStringLiteral("release") << std::optional<bool>();
+        QTest::newRow("repeats only") << enter << QStringLiteral("repeat repeat repeat") << std::optional<bool>();
+        QTest::newRow("J repeats only") << int(Qt::Key_J) << QStringLiteral("repeat repeat") << std::optional<bool>();
+    }
+    void aKeyAnswersOnItsReleaseAfterAPressInTheWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, strokes);
+        QFETCH(std::optional<bool>, answer);
+        bool stayed = false;
+        WhenModalShown<TForm_Message>([&](TForm_Message *w) {
+            SendKeyStrokes(w, key, strokes);
+            stayed = w->isVisible();
+            if (stayed)
+                w->close();
+        });
+        const bool given = ShowMessageWindow(Question, YesNo, QStringLiteral("Frage:"), true);
+        QCOMPARE(stayed, !answer.has_value());
+        if (answer)
+            QCOMPARE(given, *answer);
     }
 
     void shineTurnsLimeOverAButtonAndWhiteOverThePanel()

@@ -6,7 +6,10 @@
 # Checks the bird's greeting (bird and balloon side by side, not over each other), the
 # main window of 377x461, that keys start a game, that a second start brings the first
 # forward from under another window (handing on what a launcher hands: the startup id on
-# X11, an activation token on Wayland), that F10 and Enter end the program with exit
+# X11, an activation token on Wayland), that keys held for a person's length close the
+# help, the pause notice and the question with no press left over for the game (through
+# XWayland, where the X server's presses can be counted), that natively on Wayland the
+# help and the notice open over the game, that F10 and Enter end the program with exit
 # code 0, and that it does not flood its error output.
 # Usage: desktop.sh <path to Quaxel> <folder for screenshots of a failed run> mutter|kwin xwayland|wayland
 # Exits 77 (skipped) where the compositor is not installed. Run it under
@@ -52,7 +55,8 @@ if [[ $desktop == mutter ]]; then
     x11=()
     [[ $mode == wayland ]] && x11=(--no-x11)
     # The nested output's size (mutter's X11 backend opens a window of that size).
-    MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland "${x11[@]}" --wayland-display=$socket \
+    # Its log tells which windows it marks as wanting attention.
+    MUTTER_DEBUG=window-ops MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland "${x11[@]}" --wayland-display=$socket \
         >"$e2e_tmp/compositor.log" 2>&1 &
 else
     # The installed program carries a file capability that an unprivileged container
@@ -284,6 +288,136 @@ wait "$cover_pid" 2>/dev/null
 sleep 0.5
 # The keys go to the game again: where the second start failed, the player clicks it.
 [[ -n "$forward" ]] || xdotool mousemove $((mx + 5)) $((my + 200)) click 1 mousemove 1020 760
+
+# A later start from a terminal, natively without a launcher's token, may not bring the
+# game forward: it asks the desktop for the player's attention instead (GNOME says that
+# the game is ready), as mutter's log tells. The terminal is a window with the keyboard
+# over the game (the launcher, once a click into it has reached it).
+if [[ $mode == wayland && $desktop == mutter ]]; then
+    "${session[@]}" python3 "$here/launcher.py" C0FFEE true >"$e2e_tmp/terminal.log" 2>&1 &
+    terminal_pid=$!
+    e2e_helpers+=("$terminal_pid")
+    covered=""
+    deadline=$((SECONDS + 10))
+    while [[ -z "$covered" ]] && ((SECONDS <= deadline)); do
+        sleep 0.3
+        c=$(shot terminal)
+        (($(alike_percent "$before" "$c" "$window") < 20)) && covered=$c
+    done
+    [[ -n "$covered" ]] || fail "the terminal does not cover the game"
+    xdotool mousemove 512 384 click 1 mousemove 1020 760
+    deadline=$((SECONDS + 10))
+    until grep -q '^exit' "$e2e_tmp/terminal.log" || ((SECONDS > deadline)); do sleep 0.1; done
+    mark=$(wc -l <"$e2e_tmp/compositor.log")
+    third=0
+    "${session[@]}" env -u XDG_ACTIVATION_TOKEN timeout 15 "$e2e_tmp/bin/Quaxel" >"$e2e_tmp/third.log" 2>&1 || third=$?
+    [[ $third == 0 ]] || problem "the start from the terminal ended with $third"
+    attention=""
+    deadline=$((SECONDS + 5))
+    until [[ -n "$attention" ]] || ((SECONDS > deadline)); do
+        attention=$(tail -n +$((mark + 1)) "$e2e_tmp/compositor.log" | grep -m1 'as needing attention')
+        [[ -n "$attention" ]] || sleep 0.2
+    done
+    [[ -n "$attention" ]] || problem "a start from the terminal did not ask for attention to the game"
+    echo "start from the terminal: ${attention:-no attention asked}"
+    kill "$terminal_pid" 2>/dev/null
+    wait "$terminal_pid" 2>/dev/null
+    sleep 0.5
+    # The keyboard back to the game, with a click on its frame.
+    xdotool mousemove $((mx + 5)) $((my + 200)) click 1 mousemove 1020 760
+fi
+
+# Keys held as a person holds them, 0.1 s or less (XWayland under mutter repeated a
+# released key into the game for as long as no other key was pressed, when a message had
+# closed on its press). With the game paused: the help (F1) and the pause notice (an
+# arrow) closed with Enter; then no Enter may reach the game, where a watch on its window
+# counts every press the X server delivers, and the next message, opened with the mouse,
+# stays open; the question of the exit button is not answered by itself.
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+button_at() { echo "$((mx + 1 + 23)) $((my + 1 + 23 + 128 * $1))"; } # 0: exit, 1: help
+click_at() { xdotool mousemove "$1" "$2" click 1 mousemove 1020 760; }
+if [[ $mode == xwayland ]]; then
+    message_up() { "${session[@]}" xdotool search --onlyvisible --name "$message_title" 2>/dev/null | head -n1; }
+    # Waits (up to 5 s) until a message shows (true) or none shows (false).
+    wait_message() {
+        for _ in $(seq 50); do
+            if [[ -n $(message_up) ]]; then [[ $1 == true ]] && return 0; else [[ $1 == false ]] && return 0; fi
+            sleep 0.1
+        done
+        return 1
+    }
+    main_id=$("${session[@]}" xdotool search --onlyvisible --class TQuaxelForm | head -n1)
+    "${session[@]}" xev -id "$main_id" -event keyboard >"$e2e_tmp/keys.log" 2>&1 &
+    e2e_helpers+=($!)
+    sleep 0.5 # the watch's window selection
+    enter_presses() { tail -n +$(($1 + 1)) "$e2e_tmp/keys.log" | grep -A2 '^KeyPress' | grep -c 'keycode 36 '; }
+    phantoms=()
+    for dialog in help notice question; do
+        case $dialog in
+        notice) hold Left 0.08 ;;
+        *) hold F1 0.08 ;;
+        esac
+        wait_message true || { problem "no $dialog"; continue; }
+        # Enter acts only when pressed in the message: it must have the keyboard first.
+        up=$(message_up)
+        for _ in $(seq 50); do
+            [[ $("${session[@]}" xdotool getwindowfocus 2>/dev/null) == "$up" ]] && break
+            sleep 0.1
+        done
+        mark=$(wc -l <"$e2e_tmp/keys.log")
+        hold Return 0.06
+        wait_message false || { problem "Enter did not close the $dialog"; continue; }
+        if [[ $dialog == question ]]; then read -r bx by < <(button_at 0); else read -r bx by < <(button_at 1); fi
+        click_at "$bx" "$by"
+        opened=0
+        wait_message true && opened=1
+        # The time XWayland began to repeat within, and a good while of its repeats.
+        sleep 1.5
+        phantoms+=("$dialog $(enter_presses "$mark")")
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself after the $dialog (Enter presses: ${phantoms[*]})"
+        ((opened)) || { problem "the click after the $dialog opened no message"; continue; }
+        [[ -n $(message_up) ]] || { problem "the message opened with the mouse after the $dialog closed by itself"; continue; }
+        hold Escape 0.06
+        wait_message false || problem "Escape did not close the message after the $dialog"
+    done
+    echo "Enter presses reaching the game after closing with Enter: ${phantoms[*]}"
+    for p in "${phantoms[@]}"; do [[ ${p#* } == 0 ]] || problem "phantom Enter presses after the ${p% *}: ${p#* }"; done
+fi
+
+# Natively on Wayland the compositor places every window: the help and the pause notice
+# open over the game, centred across it, their middle within it. The message is found by
+# its text field's colour, the largest patch of it.
+message_box() {
+    convert "$1" -fill black +opaque "#D1E1FA" -fill white -opaque "#D1E1FA" -define connected-components:verbose=true \
+        -connected-components 8 null: | awk '$NF == "srgb(255,255,255)" && $4 > area { area = $4; box = $2 } END { if (area > 5000) print box }'
+}
+if [[ $mode == wayland ]]; then
+    for dialog in help notice; do
+        if [[ $dialog == help ]]; then xdotool key F1; else xdotool key Left; fi
+        box=""
+        deadline=$((SECONDS + 5))
+        while [[ -z "$box" ]] && ((SECONDS <= deadline)); do
+            sleep 0.2
+            o=$(shot "$dialog-over-game")
+            box=$(message_box "$o")
+        done
+        [[ -n "$box" ]] || { problem "no $dialog"; continue; }
+        read -r ow oh ox oy < <(box_parts "$box")
+        echo "$dialog at $box, the game at $window"
+        off=$((ox + ow / 2 - mx - mw / 2))
+        middle=$((oy + oh / 2))
+        ((off >= -3 && off <= 3 && middle >= my && middle < my + mh)) || problem "the $dialog ($box) is not over the game ($window)"
+        # Closed with a click on its button ("Schließen", in the middle of the bar below
+        # the text): the compositor hands the message the keyboard when it likes.
+        xdotool mousemove $((ox + ow / 2)) $((oy + oh + 21)) click 1 mousemove 1020 760
+        deadline=$((SECONDS + 5))
+        while [[ -n "$box" ]] && ((SECONDS <= deadline)); do
+            sleep 0.2
+            box=$(message_box "$(shot closed)")
+        done
+        [[ -z "$box" ]] || problem "a click on its button did not close the $dialog"
+    done
+fi
 
 quit_with_f10
 

@@ -1,5 +1,6 @@
 #include "components/formcontrols.h"
 #include "environmentvalue.h"
+#include "keystrokes.h"
 #include "modaldriver.h"
 #include "paintcounter.h"
 #include "shell/keymap.h"
@@ -7,6 +8,7 @@
 
 #include "components/fonts.h"
 #include "components/statictext.h"
+#include "dialogs/glassbutton.h"
 #include "dialogs/messagewindow.h"
 #include "game/programinfo.h"
 #include "services/cursorguard.h"
@@ -33,6 +35,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -334,6 +337,58 @@ private slots:
         m_form->game().NeuClick();
         QVERIFY(before > 0);
         QCOMPARE(after, before - 1);
+    }
+
+    // A held key repeats its move; a repeat of a key whose press did not come to the
+    // window does nothing: one pressed in a message (the help here) that took the
+    // keyboard meanwhile, or before the window last lost the keyboard. XWayland under
+    // mutter sends such repeats after a message closed while the key was down.
+    void onlyAKeyHeldDownInTheWindowRepeats_data()
+    {
+        QTest::addColumn<QString>("beforeHelp"); // the left arrow's strokes in the main window
+        QTest::addColumn<QString>("inHelp"); // in the help, before it is closed by a click
+        QTest::addColumn<QString>("afterHelp"); // in the main window again
+        QTest::addColumn<int>("moves");
+        QTest::newRow("held here") << QString() << QString() << QStringLiteral("press repeat repeat") << 3;
+        QTest::newRow("repeats never pressed here")
+            << QString() << QString() << QStringLiteral("repeat repeat repeat") << 0;
+        QTest::newRow("pressed in the help")
+            << QString() << QStringLiteral("press") << QStringLiteral("repeat repeat") << 0;
+        QTest::newRow("pressed before the help opened")
+            << QStringLiteral("press") << QString() << QStringLiteral("repeat repeat") << 1;
+        QTest::newRow("pressed again after the help")
+            << QStringLiteral("press") << QStringLiteral("press") << QStringLiteral("release press repeat") << 3;
+    }
+    void onlyAKeyHeldDownInTheWindowRepeats()
+    {
+        QFETCH(QString, beforeHelp);
+        QFETCH(QString, inHelp);
+        QFETCH(QString, afterHelp);
+        QFETCH(int, moves);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        int before = -1;
+        int after = -1;
+        later(400, [&] {
+            // Ctrl+Alt with any key ends the game, also when a check below fails.
+            const auto endGame
+                = qScopeGuard([&] { QTest::keyClick(m_form.get(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier); });
+            before = m_form->game().state().PieceX;
+            SendKeyStrokes(m_form.get(), Qt::Key_Left, beforeHelp);
+            WhenModalShown<TForm_Message>([&](TForm_Message *help) {
+                SendKeyStrokes(help, Qt::Key_Left, inHelp);
+                QTest::mouseClick(help->btn_ok, Qt::LeftButton);
+            });
+            QTest::keyClick(m_form.get(), Qt::Key_F1);
+            // The keyboard back to the game, as the window manager hands it back.
+            m_form->activateWindow();
+            QTRY_VERIFY(m_form->isActiveWindow());
+            SendKeyStrokes(m_form.get(), Qt::Key_Left, afterHelp);
+            after = m_form->game().state().PieceX;
+        });
+        m_form->game().NeuClick();
+        QVERIFY(before > 0);
+        QCOMPARE(before - after, moves);
     }
 
     void plainSStartsAGameAndShortcutsWithModifiersDoNot_data()

@@ -1,4 +1,5 @@
 #include "core/startupchecks.h"
+#include "environmentvalue.h"
 #include "shell/hintballoonwatcher.h"
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
@@ -7,6 +8,7 @@
 
 #include "mascot/balloon.h"
 #include "mascot/vogel.h"
+#include "services/foreground.h"
 #include "services/systeminfo.h"
 #include "services/utility.h"
 #include "services/waits.h"
@@ -370,6 +372,64 @@ private slots:
 
         QVERIFY(restored);
         QVERIFY(active);
+    }
+
+    // A later start without a launcher's token (from a terminal) may not take the front
+    // on Wayland: the desktop refuses to bring the game forward. The running game then
+    // asks the desktop for the player's attention to the window that was to come (the
+    // message in front of the main window, where one is open), so that the player learns
+    // it runs; a window that came forward asks for nothing.
+    void aLaterStartTheDesktopRefusesAsksForAttention_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("brought forward") << false << false;
+        QTest::newRow("refused") << true << false;
+        QTest::newRow("refused while a message is open") << true << true;
+    }
+    void aLaterStartTheDesktopRefusesAsksForAttention()
+    {
+        QFETCH(bool, refused);
+        QFETCH(bool, message);
+        const EnvironmentValue noToken("XDG_ACTIVATION_TOKEN", QByteArray());
+        const EnvironmentValue noStartupId("DESKTOP_STARTUP_ID", QByteArray());
+        QList<QByteArray> tokens;
+        QList<QWidget *> asked;
+        QWidget *expected = nullptr;
+        ProgramStart::Setup setup = testSetup();
+        setup.bringForward = [&](QWidget *window, const QByteArray &token) {
+            tokens.append(token);
+            return !refused && ForceForegroundWindow(window, token);
+        };
+        setup.askForAttention = [&](QWidget *window) { asked.append(window); };
+        setup.createMainWindow = [&] {
+            auto window = std::make_unique<QWidget>();
+            QWidget *w = window.get();
+            QTimer::singleShot(200, w, [&, w] {
+                if (!message) {
+                    expected = w;
+                    laterStart();
+                    QTRY_COMPARE(tokens.size(), 1);
+                } else {
+                    QTimer::singleShot(100, w, [&] {
+                        expected = QApplication::activeModalWidget();
+                        laterStart();
+                        QTRY_COMPARE(tokens.size(), 1);
+                        QApplication::activeModalWidget()->close();
+                    });
+                    InfoMessage(QStringLiteral("Es ist Spielpause."));
+                }
+                w->close();
+            });
+            return window;
+        };
+        ProgramStart start(setup);
+
+        QCOMPARE(start.run(), 0);
+
+        QCOMPARE(tokens, QList<QByteArray> { QByteArray() });
+        QVERIFY(expected);
+        QCOMPARE(asked, refused ? QList<QWidget *> { expected } : QList<QWidget *>());
     }
 
     // Closing the main window ends the program, and no hint opens while it fades out,
