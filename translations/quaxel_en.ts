@@ -41,6 +41,14 @@ No installer is set up for Debian packages.<byte value="xd"/>
 The package is here:<byte value="xd"/>
 %1</translation>
     </message>
+    <message>
+        <source>Das Installationsprogramm konnte nicht gestartet werden.<byte value="xd"/>
+Das Paket liegt hier:<byte value="xd"/>
+%1</source>
+        <translation>The installer could not be started.<byte value="xd"/>
+The package is here:<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>ProgramStart</name>

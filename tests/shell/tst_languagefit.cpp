@@ -304,16 +304,27 @@ private slots:
             { "TForm_InternetUpdate",
                 "Die heruntergeladene Datei trägt keine gültige\r\nUnterschrift des Autors und wurde gelöscht.",
                 false },
+            { "OfferInternetUpdate",
+                "Die Installation konnte nicht gestartet werden:\r\n"
+                "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
+                "Das Paket liegt hier:\r\n%1",
+                false },
+            { "OfferInternetUpdate",
+                "Das Installationsprogramm konnte nicht gestartet werden.\r\nDas Paket liegt hier:\r\n%1", false },
         };
+        // Where the update keeps a package, for a user of a long name.
+        const QString packagePath
+            = QStringLiteral("/home/maximilian-alexander/.cache/Quaxel/updates/4294967295/quaxel_amd64.deb");
         for (const ProgramLanguage language : { ProgramLanguage::German, ProgramLanguage::English }) {
             InstallProgramTexts(language);
             const char *languageName = language == ProgramLanguage::German ? "German" : "English";
             for (const auto &n : notices) {
                 QString text = QCoreApplication::translate(n.context, n.source);
+                const QString source = QString::fromUtf8(n.source);
                 if (text.contains(QLatin1String("%1")))
-                    text = text.arg(QString::fromUtf8(n.source).contains(QLatin1String("Version"))
-                            ? QStringLiteral("1.0.9.0")
-                            : longName);
+                    text = text.arg(source.contains(QLatin1String("Version")) ? QStringLiteral("1.0.9.0")
+                            : source.contains(QLatin1String("Paket"))         ? packagePath
+                                                                              : longName);
                 const QString heading = n.question ? QCoreApplication::translate("TForm_Message", "Frage:") : QString();
                 QTest::addRow("%s %s", languageName,
                     qPrintable(QString::fromUtf8(n.source).section(QStringLiteral("\r\n"), 0, 0)))
