@@ -29,7 +29,7 @@
         <source>Download erfolgreich ausgeführt.<byte value="xd"/>
 Installation starten?</source>
         <translation>Download complete.<byte value="xd"/>
-Start the installation?</translation>
+Install the new version now?</translation>
     </message>
     <message>
         <source>Die Installation konnte nicht gestartet werden:<byte value="xd"/>
@@ -37,8 +37,16 @@ Für Debian-Pakete ist kein Installationsprogramm eingerichtet.<byte value="xd"/
 Das Paket liegt hier:<byte value="xd"/>
 %1</source>
         <translation>The installation could not be started:<byte value="xd"/>
-No installer is set up for Debian packages.<byte value="xd"/>
-The package is here:<byte value="xd"/>
+no installer is set up for Debian packages.<byte value="xd"/>
+The package has been kept here:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Installationsprogramm konnte nicht gestartet werden.<byte value="xd"/>
+Das Paket liegt hier:<byte value="xd"/>
+%1</source>
+        <translation>The installer could not be started.<byte value="xd"/>
+The package has been kept here:<byte value="xd"/>
 %1</translation>
     </message>
 </context>
@@ -50,7 +58,7 @@ The package is here:<byte value="xd"/>
     </message>
     <message>
         <source>Bitte warten!</source>
-        <translation>Please wait!</translation>
+        <translation>Please wait...</translation>
     </message>
 </context>
 <context>
@@ -75,47 +83,47 @@ The package is here:<byte value="xd"/>
         <source>Es ist Spielpause.<byte value="xd"/>
 Klicken Sie auf &quot;Weiter&quot;!</source>
         <translation>The game is paused.<byte value="xd"/>
-Click &quot;Resume&quot;!</translation>
+Click &quot;Resume&quot; to continue!</translation>
     </message>
     <message>
         <source>Ein Spiel zum süchtig werden. Jeder kennt Kaskol.</source>
-        <translation>A game to get hooked on. Everybody knows Kaskol.</translation>
+        <translation>A seriously addictive game. Everybody knows Kaskol.</translation>
     </message>
     <message>
         <source>Hier die klassische Version mit Bestenliste der drei Besten.</source>
-        <translation>Here is the classic version, with a list of the three best.</translation>
+        <translation>This is the classic version, with a top-three high score list.</translation>
     </message>
     <message>
         <source>Versuchen Sie mit den herabfallenden Steinen eine komplette</source>
-        <translation>Try to fill a complete row across with the falling</translation>
+        <translation>Use the falling blocks to fill complete rows across</translation>
     </message>
     <message>
         <source>Querlinie zu füllen. Die komplette Linie löst sich dann auf.</source>
-        <translation>blocks. The complete row then dissolves,</translation>
+        <translation>the field. Every complete row disappears</translation>
     </message>
     <message>
         <source>Daraus ergibt sich die Punktzahl.</source>
-        <translation>and that is what scores the points.</translation>
+        <translation>and earns you points.</translation>
     </message>
     <message>
         <source>Spielen können Sie mit den Pfeiltasten, den numerischen Tasten</source>
-        <translation>You can play with the arrow keys, the number keys</translation>
+        <translation>Play with the arrow keys, the number keys</translation>
     </message>
     <message>
         <source>oder mit der Maus durch Klick auf die Pfeile.</source>
-        <translation>or with the mouse by clicking the arrows.</translation>
+        <translation>or the mouse, by clicking the arrows.</translation>
     </message>
     <message>
         <source>Eine Pausenfunktion ist integriert.</source>
-        <translation>A pause function is built in.</translation>
+        <translation>You can pause the game at any time.</translation>
     </message>
     <message>
         <source>Das Hintergrundbild wechselt zu jedem Level.</source>
-        <translation>The background picture changes with every level.</translation>
+        <translation>The background changes with every level.</translation>
     </message>
     <message>
         <source>Kurztasten: S = Neues Spiel, P = Pause, W = Weiter, G = Geräusche an/aus</source>
-        <translation>Shortcut keys: S = Start game, P = Pause, W = Resume, G = Sound on/off</translation>
+        <translation>Keys: S = Start game, P = Pause, W = Resume, G = Sound on/off</translation>
     </message>
     <message>
         <source>Informationen zu %1%2</source>
@@ -131,18 +139,18 @@ Click &quot;Resume&quot;!</translation>
     </message>
     <message>
         <source>Fragen und Anregungen an: </source>
-        <translation>Questions and suggestions to: </translation>
+        <translation>Questions and suggestions: </translation>
     </message>
 </context>
 <context>
     <name>SendMail</name>
     <message>
         <source>Es kann keine E-Mail gesendet werden, da kein E-Mail Client installiert ist.</source>
-        <translation>No e-mail can be sent, as no e-mail client is installed.</translation>
+        <translation>No e-mail can be sent, because no e-mail program is installed.</translation>
     </message>
     <message>
         <source>Die E-Mail konnte nicht an das E-Mail-Programm übergeben werden.</source>
-        <translation>The e-mail could not be handed to the e-mail program.</translation>
+        <translation>The e-mail could not be passed on to your e-mail program.</translation>
     </message>
     <message>
         <source><byte value="xd"/>
@@ -158,26 +166,26 @@ Please write to %1 directly.</translation>
 Ändern Sie die Einstellung, wie nachfolgend beschrieben und<byte value="xd"/>
 starten sie anschließend Ihren Rechner sowie das Pogramm erneut!<byte value="xd"/>
 (Rechtsklick auf dem Desktop - im Menü &quot;Eigenschaften&quot; - Reiter &quot;Einstellungen&quot; - Schalter &quot;Erweitert&quot; - dpi-einstellung)</source>
-        <translation>The program runs best at a DPI setting of &quot;96&quot;!<byte value="xd"/>
+        <translation>The program works best with a DPI setting of &quot;96&quot;!<byte value="xd"/>
 Change the setting as described below, then<byte value="xd"/>
 restart your computer and the program!<byte value="xd"/>
-(Right-click the desktop - menu &quot;Properties&quot; - tab &quot;Settings&quot; - button &quot;Advanced&quot; - DPI setting)</translation>
+(Right-click the desktop - &quot;Properties&quot; - &quot;Settings&quot; tab - &quot;Advanced&quot; button - DPI setting)</translation>
     </message>
     <message>
         <source>Diese Anwendung erfordert mindestens eine Windowsversion 32 Bit!</source>
-        <translation>This application needs at least a 32-bit version of Windows!</translation>
+        <translation>This program needs at least a 32-bit version of Windows!</translation>
     </message>
     <message>
         <source>Sie benötigen eine Bildschirmauflösung <byte value="xd"/>
 von mindestens 800 x 600 Bildpunkten!<byte value="xd"/>
 Bitte ändern Sie diese in den Einstellungen der Systemsteuerung!</source>
-        <translation>You need a screen resolution <byte value="xd"/>
+        <translation>This program needs a screen resolution<byte value="xd"/>
 of at least 800 x 600 pixels!<byte value="xd"/>
-Please change it in the settings of the Control Panel!</translation>
+Please change it in the Control Panel.</translation>
     </message>
     <message>
         <source>Programm wird nicht ausgeführt.</source>
-        <translation>The program will not run.</translation>
+        <translation>The program will not start.</translation>
     </message>
 </context>
 <context>
@@ -200,7 +208,7 @@ Please change it in the settings of the Control Panel!</translation>
     <message>
         <source>Eintrag in die Bestenliste<byte value="xd"/>
 Bitte den Namen eingeben!</source>
-        <translation>Entry in the high scores<byte value="xd"/>
+        <translation>New high score!<byte value="xd"/>
 Please enter your name!</translation>
     </message>
     <message>
@@ -217,29 +225,29 @@ Please enter your name!</translation>
     </message>
     <message>
         <source>Abbruch mit &quot;ESC&quot;</source>
-        <translation>Cancel with &quot;ESC&quot;</translation>
+        <translation>Press &quot;Esc&quot; to cancel</translation>
     </message>
     <message>
         <source>Du kannst dich in die<byte value="xd"/>
 Bestenliste eintragen!</source>
-        <translation>You can put your name<byte value="xd"/>
-on the high scores!</translation>
+        <translation>You made it onto<byte value="xd"/>
+the high score list!</translation>
     </message>
     <message>
         <source>Geben Sie einen Dateifilter ein!</source>
-        <translation>Enter a file filter!</translation>
+        <translation>Enter a file filter:</translation>
     </message>
     <message>
         <source>Bitte wählen sie ein Laufwerk!</source>
-        <translation>Please choose a drive!</translation>
+        <translation>Choose a drive:</translation>
     </message>
     <message>
         <source>Gib einen gültigen Wert ein!</source>
-        <translation>Enter a valid value!</translation>
+        <translation>Enter a valid value:</translation>
     </message>
     <message>
         <source>Der Name enthält keine Zeichen, die in der Bestenliste gespeichert werden können.</source>
-        <translation>The name has no characters that the high scores can store.</translation>
+        <translation>None of the characters in this name can be stored in the high score list.</translation>
     </message>
 </context>
 <context>
@@ -249,38 +257,38 @@ on the high scores!</translation>
 zum Internet hergestellt werden.<byte value="xd"/>
 Prüfen sie die Ursachen<byte value="xd"/>
 und versuchen Sie es erneut!</source>
-        <translation>No connection to the internet<byte value="xd"/>
-can be made at the moment.<byte value="xd"/>
-Check the causes<byte value="xd"/>
+        <translation>The game cannot connect<byte value="xd"/>
+to the internet at the moment.<byte value="xd"/>
+Please check your connection<byte value="xd"/>
 and try again!</translation>
     </message>
     <message>
         <source>Es besteht keine Verbindung zum Internet.</source>
-        <translation>There is no connection to the internet.</translation>
+        <translation>You are not connected to the internet.</translation>
     </message>
     <message>
         <source>Für dieses Programm ist keine Kategorie qualifiziert.<byte value="xd"/>
 Bitte wenden Sie sich an den Autor!</source>
-        <translation>No category is qualified for this program.<byte value="xd"/>
+        <translation>No update category is set for this program.<byte value="xd"/>
 Please contact the author!</translation>
     </message>
     <message>
         <source>Bitte warten!<byte value="xd"/>
 Prüfe auf neue Version ...</source>
-        <translation>Please wait!<byte value="xd"/>
-Checking for a new version ...</translation>
+        <translation>Please wait...<byte value="xd"/>
+Checking for a new version...</translation>
     </message>
     <message>
         <source>Neuere Version %1 gefunden.%2Download wird gestartet...</source>
-        <translation>Newer version %1 found.%2Starting the download...</translation>
+        <translation>New version %1 found.%2Starting the download...</translation>
     </message>
     <message>
         <source>Es steht keine aktuellere Version als diese (%1) zur Verfügung.</source>
-        <translation>No version newer than this one (%1) is available.</translation>
+        <translation>You already have the latest version (%1).</translation>
     </message>
     <message>
         <source>Es steht keine Information über eine aktuellere%1Version als diese (%2) zur Verfügung.</source>
-        <translation>No information is available about a version%1newer than this one (%2).</translation>
+        <translation>Could not find out whether there is%1a newer version than this one (%2).</translation>
     </message>
     <message>
         <source>Die neue Version konnte nicht heruntergeladen werden.<byte value="xd"/>
@@ -291,20 +299,20 @@ Please try again later.</translation>
     <message>
         <source>Die heruntergeladene Datei trägt keine gültige<byte value="xd"/>
 Unterschrift des Autors und wurde gelöscht.</source>
-        <translation>The downloaded file has no valid signature<byte value="xd"/>
-of the author and was deleted.</translation>
+        <translation>The downloaded file does not carry a valid signature<byte value="xd"/>
+from the author and has been deleted.</translation>
     </message>
     <message>
         <source>Abbruch durch Benutzer</source>
-        <translation>Cancelled by the user</translation>
+        <translation>The update was cancelled.</translation>
     </message>
     <message>
         <source>Abbrechen (ESC)</source>
-        <translation>Cancel (ESC)</translation>
+        <translation>Cancel (Esc)</translation>
     </message>
     <message>
         <source>Internetupdate</source>
-        <translation>Internet update</translation>
+        <translation>Online update</translation>
     </message>
     <message>
         <source>Speed:</source>
@@ -335,7 +343,7 @@ of the author and was deleted.</translation>
     </message>
     <message>
         <source>ESC - Schließen</source>
-        <translation>ESC - Close</translation>
+        <translation>Esc - Close</translation>
     </message>
     <message>
         <source>Informationen zu %1 Version %2</source>
@@ -357,7 +365,7 @@ of the author and was deleted.</translation>
     <name>TQuaxelForm</name>
     <message>
         <source>Vorschau:</source>
-        <translation>Preview:</translation>
+        <translation>Next:</translation>
     </message>
     <message>
         <source>Punkte:</source>
@@ -373,7 +381,7 @@ of the author and was deleted.</translation>
     </message>
     <message>
         <source>verloren!!!</source>
-        <translation>Game over!!!</translation>
+        <translation>Game over!</translation>
     </message>
     <message>
         <source>Neues &amp;Spiel</source>
@@ -389,11 +397,11 @@ of the author and was deleted.</translation>
     </message>
     <message>
         <source>Internetupdate</source>
-        <translation>Internet update</translation>
+        <translation>Check for updates</translation>
     </message>
     <message>
         <source>Anwendung minimieren</source>
-        <translation>Minimize the window</translation>
+        <translation>Minimize</translation>
     </message>
     <message>
         <source>Programmende</source>
@@ -405,7 +413,7 @@ of the author and was deleted.</translation>
     </message>
     <message>
         <source>Spielgeräusche ein- oder ausschalten</source>
-        <translation>Turn the game sounds on or off</translation>
+        <translation>Turn the sound on or off</translation>
     </message>
     <message>
         <source>Informationen zu Quaxel</source>
@@ -436,30 +444,30 @@ of the author and was deleted.</translation>
 zum Internet hergestellt werden.<byte value="xd"/>
 Prüfen Sie die Ursachen<byte value="xd"/>
 und versuchen Sie es erneut!</source>
-        <translation>No connection to the internet<byte value="xd"/>
-can be made at the moment.<byte value="xd"/>
-Check the causes<byte value="xd"/>
+        <translation>The game cannot connect<byte value="xd"/>
+to the internet at the moment.<byte value="xd"/>
+Please check your connection<byte value="xd"/>
 and try again!</translation>
     </message>
     <message>
         <source>Das Spiel mit den fallenden Steinen.</source>
-        <translation>The game of the falling blocks.</translation>
+        <translation>The falling blocks game.</translation>
     </message>
     <message>
         <source>Fragen und Anregungen an: </source>
-        <translation>Questions and suggestions to: </translation>
+        <translation>Questions and suggestions: </translation>
     </message>
     <message>
         <source>Die Bestenliste wurde inzwischen von einem anderen Spiel geändert.<byte value="xd"/>
 Für %1 ist darin leider kein Platz mehr frei.</source>
-        <translation>Another game has changed the high scores in the meantime.<byte value="xd"/>
-Sorry, there is no room left in them for %1.</translation>
+        <translation>In the meantime, another game has changed the high score list.<byte value="xd"/>
+Sorry, there is no longer a place on it for %1.</translation>
     </message>
     <message>
         <source>Die Bestenliste konnte nicht gespeichert werden.<byte value="xd"/>
 Der Eintrag für %1 ist leider verloren.</source>
-        <translation>The high scores could not be saved.<byte value="xd"/>
-Sorry, the entry for %1 is lost.</translation>
+        <translation>The high score list could not be saved.<byte value="xd"/>
+Sorry, the entry for %1 has been lost.</translation>
     </message>
     <message>
         <source>Spielfeld</source>
@@ -467,15 +475,15 @@ Sorry, the entry for %1 is lost.</translation>
     </message>
     <message>
         <source>Nach links</source>
-        <translation>Left</translation>
+        <translation>Move left</translation>
     </message>
     <message>
         <source>Drehen</source>
-        <translation>Turn</translation>
+        <translation>Rotate</translation>
     </message>
     <message>
         <source>Nach rechts</source>
-        <translation>Right</translation>
+        <translation>Move right</translation>
     </message>
     <message>
         <source>Fallen lassen</source>
@@ -491,11 +499,11 @@ Sorry, the entry for %1 is lost.</translation>
     </message>
     <message>
         <source>Spiel läuft</source>
-        <translation>Game running</translation>
+        <translation>Game in progress</translation>
     </message>
     <message>
         <source>Kein Spiel</source>
-        <translation>No game</translation>
+        <translation>No game in progress</translation>
     </message>
     <message>
         <source>Spielpause</source>
@@ -504,7 +512,7 @@ Sorry, the entry for %1 is lost.</translation>
     </message>
     <message>
         <source>Vers.</source>
-        <translation>Ver.</translation>
+        <translation>v</translation>
     </message>
 </context>
 </TS>

@@ -56,7 +56,6 @@ public:
     void setDirection(bool leftToRight);
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
-    Qt::Alignment captionAlignment() const { return m_alignment; }
     void setCaptionAlignment(Qt::Alignment alignment);
 
     QString Version() const;

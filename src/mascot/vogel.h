@@ -76,7 +76,6 @@ public:
     // Whether the balloon is drawn inside the bird's window; by default where the
     // program cannot place its windows. Takes effect with the next text.
     void setSpeaksInOwnWindow(bool inside);
-    bool speaksInOwnWindow() const { return m_speaksInOwnWindow; }
 
     // Plays the greeting when the system has a sound output.
     void PlayGreeting();

@@ -145,9 +145,12 @@ HighScoreFile::SaveResult HighScoreFile::saveWhileWindowsPaint(int score, const 
         // The waiting thread may sleep until a message comes; this is its message.
         dispatcher->wakeUp();
     });
-    // However long it takes: a worker cannot be abandoned while it writes the file.
+    // However long it takes: a worker cannot be abandoned while it writes the file. Once
+    // the program is ending the wait returns at once, every time: from then on the thread
+    // sleeps in the join until the worker is done (LockWaitMs and a write at most), with
+    // nobody left to paint for.
     const auto finished = [&done] { return done.load(std::memory_order_acquire); };
-    while (!finished())
+    while (!finished() && !ProgramEnding())
         WaitUntil(finished, LockWaitMs, QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     worker.join();
     return result;

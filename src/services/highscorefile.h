@@ -81,8 +81,10 @@ public:
     // messages, so that the windows keep painting through the lock wait and the sync to
     // disk (seconds at worst). User input and socket notifiers wait until it returns:
     // no key or click can start a game meanwhile. This is a wait that runs the event
-    // loop (services/waits.h): afterwards touch only what outlives it. Without an event
-    // dispatcher on the calling thread it is save() itself.
+    // loop (services/waits.h): afterwards touch only what outlives it. Once the program
+    // is ending it handles no more messages and sleeps until the worker is done: the
+    // entry is still saved. Without an event dispatcher on the calling thread it is
+    // save() itself.
     SaveResult saveWhileWindowsPaint(int score, const QString &name) const;
 
 private:

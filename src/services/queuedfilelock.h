@@ -43,7 +43,6 @@ public:
     // free now.
     Result lock(int timeoutMs);
     void unlock();
-    bool isLocked() const { return m_fd >= 0; }
 
 private:
     QString m_path;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/versionnames.h"
+#include "core/processorname.h"
 
 #include <QString>
 

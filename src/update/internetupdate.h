@@ -111,8 +111,8 @@ enum class UpdateOutcome {
 // Declined, the package goes; handed to the desktop's software installer, the main
 // window is closed and the package stays for the installer to read (the next update or
 // start removes it a day later); not handed over (no installer set up, or xdg-open
-// failed to start it), the player is told where the package is kept and the game goes
-// on. A request to close the main window while the update runs ends the update first,
-// then closes the main window; one during the handover ends the program (waits.h) and
-// nobody is told. Returns only once the update window is gone.
+// failed to start it), the player is told which of the two it was and where the package
+// is kept, and the game goes on. A request to close the main window while the update
+// runs ends the update first, then closes the main window; one during the handover ends
+// the program (waits.h) and nobody is told. Returns only once the update window is gone.
 UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &settings = {});

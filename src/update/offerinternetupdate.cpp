@@ -99,7 +99,8 @@ UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &set
         RemovePackage(file);
         return UpdateOutcome::Declined;
     }
-    const bool handedOver = settings.handToInstaller(file);
+    const InstallerStart start = settings.handToInstaller(file);
+    const bool handedOver = start == InstallerStart::Started;
     // The main window closed during the handover: the program is ending, with nobody to
     // tell. A package an installer may have been started with stays.
     if (ProgramEnding()) {
@@ -108,11 +109,15 @@ UpdateOutcome OfferInternetUpdate(QWidget *mainWindow, const UpdateSettings &set
         return handedOver ? UpdateOutcome::Started : UpdateOutcome::Closed;
     }
     if (!handedOver) {
-        InfoMessage(QCoreApplication::translate("OfferInternetUpdate",
-            "Die Installation konnte nicht gestartet werden:\r\n"
-            "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
-            "Das Paket liegt hier:\r\n%1")
-                        .arg(QDir::toNativeSeparators(file)));
+        const QString told = start == InstallerStart::NoInstaller
+            ? QCoreApplication::translate("OfferInternetUpdate",
+                "Die Installation konnte nicht gestartet werden:\r\n"
+                "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
+                "Das Paket liegt hier:\r\n%1")
+            : QCoreApplication::translate("OfferInternetUpdate",
+                "Das Installationsprogramm konnte nicht gestartet werden.\r\n"
+                "Das Paket liegt hier:\r\n%1");
+        InfoMessage(told.arg(QDir::toNativeSeparators(file)));
         return UpdateOutcome::NotStarted;
     }
     // The installer reads the package after this program has ended: it stays.

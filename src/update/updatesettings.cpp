@@ -41,20 +41,24 @@ bool InstallerRegistered()
 
 } // namespace
 
-bool HandToSoftwareInstaller(const QString &packagePath)
+InstallerStart HandToSoftwareInstaller(const QString &packagePath)
 {
     const QFileInfo info(packagePath);
     if (!info.isFile() || info.suffix().compare(QLatin1String("deb"), Qt::CaseInsensitive) != 0)
-        return false;
+        return InstallerStart::Failed;
     if (!InstallerRegistered())
-        return false;
+        return InstallerStart::NoInstaller;
     // xdg-open tells by its exit code whether the installer started (a stale entry for
     // the installer fails here); Qt would start it and count that as success.
     const ToolRun open = RunDesktopTool(QStringLiteral("xdg-open"), { info.absoluteFilePath() }, InstallerStartWaitMs);
-    if (open.started)
-        return !open.finished || (!open.crashed && open.exitCode == 0);
-    // No xdg-utils: Qt looks for an opener of its own.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    bool started = false;
+    if (open.started) {
+        started = !open.finished || (!open.crashed && open.exitCode == 0);
+    } else {
+        // No xdg-utils: Qt looks for an opener of its own.
+        started = QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    }
+    return started ? InstallerStart::Started : InstallerStart::Failed;
 }
 
 QString ProductUpdateServer()

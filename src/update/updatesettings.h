@@ -17,15 +17,26 @@
 // never leaves the maker.
 inline constexpr char ProductUpdatePublicKey[] = QUAXEL_UPDATE_PUBLIC_KEY;
 
+// How a package's handover to the desktop's software installer went.
+enum class InstallerStart {
+    // xdg-open reported that the installer started (exit code 0), or still waits for it
+    // when its wait ends: the installer reads the file later, so it must stay.
+    Started,
+    // The desktop names no program for Debian packages: nothing was opened.
+    NoInstaller,
+    // The desktop names one, but it could not be started: xdg-open failed (an exit code,
+    // a crash; a stale entry for the installer) or, without xdg-utils, Qt found no
+    // opener. Also a file that is no package, which is not handed over at all.
+    Failed,
+};
+
 // Hands a verified package (a file ending in ".deb") to the desktop's software
 // installer: the program registered for Debian packages (xdg-mime), opened as a browser
-// opens a downloaded package (xdg-open). True when the desktop has such a program and
-// xdg-open reported that it started (exit code 0), or still waits for it when its wait
-// ends; the installer reads the file later, so it must stay. Both tools are waited for
-// as desktoptool.h says: the windows paint, take no keys or clicks, and the program's
-// end ends the wait (while xdg-mime asks: false, nothing opened; while xdg-open runs:
-// true, the installer may be on its way).
-bool HandToSoftwareInstaller(const QString &packagePath);
+// opens a downloaded package (xdg-open). Both tools are waited for as desktoptool.h
+// says: the windows paint, take no keys or clicks, and the program's end ends the wait
+// (while xdg-mime asks: NoInstaller, nothing opened; while xdg-open runs: Started, the
+// installer may be on its way).
+InstallerStart HandToSoftwareInstaller(const QString &packagePath);
 
 // The maker's web server, whose download area holds the updates: the host of the
 // program's home page ("https://www.kuzo-software.de").
@@ -62,5 +73,5 @@ struct UpdateSettings
     std::function<bool()> internetConnected = &SystemInternetConnected;
     std::function<bool()> morvelEdition = &RunningMorvelEdition;
     std::function<quint32()> tickCount = &SystemTickCount;
-    std::function<bool(const QString &)> handToInstaller = &HandToSoftwareInstaller;
+    std::function<InstallerStart(const QString &)> handToInstaller = &HandToSoftwareInstaller;
 };

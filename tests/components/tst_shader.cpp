@@ -243,6 +243,7 @@ private slots:
         QTest::newRow("left") << Qt::Alignment(Qt::AlignLeft);
         QTest::newRow("right") << Qt::Alignment(Qt::AlignRight);
         QTest::newRow("centre") << Qt::Alignment(Qt::AlignHCenter);
+        QTest::newRow("not set: centred") << Qt::Alignment();
     }
 
     void captionIsOneLineCentredVerticallyAndAlignedAsSet()
@@ -253,7 +254,8 @@ private slots:
         panel.setFromColor(0xFFFFFF);
         panel.setToColor(0xFFFFFF);
         panel.setCaption(QStringLiteral("Hallo\r\nWelt"));
-        panel.setCaptionAlignment(alignment);
+        if (alignment)
+            panel.setCaptionAlignment(alignment);
         panel.resize(240, 80);
         const QRect ink = inkBounds(renderPanel(panel), qRgb(255, 255, 255));
 

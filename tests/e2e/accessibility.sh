@@ -16,12 +16,12 @@ atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
 if [[ "${LANGUAGE:-de}" == en* ]]; then
     controls=(
         "push button|Start game" "push button|Pause" "check box|Game sounds" "push button|Help"
-        "push button|E-mail the author" "push button|Internet update" "push button|Minimize the window"
-        "push button|Quit" "push button|Left" "push button|Turn" "push button|Right" "push button|Drop"
+        "push button|E-mail the author" "push button|Check for updates" "push button|Minimize"
+        "push button|Quit" "push button|Move left" "push button|Rotate" "push button|Move right" "push button|Drop"
         "link|Kuzo Kaskol*" "push button|Kuzo Kaskol*" "image|Playing field" "label|High scores*"
     )
     score=Score level=Level lines="Lines cleared"
-    running="Game running" over="Game over" help=Help
+    running="Game in progress" over="Game over" help=Help
     question_buttons="button|Yes*"$'\n'"button|No"
 else
     controls=(

@@ -1,7 +1,5 @@
 #include "services/foreground.h"
 
-#include "core/versionnames.h"
-
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
@@ -121,28 +119,6 @@ private slots:
         QVERIFY(window.called);
         QCOMPARE(window.answer, false);
         QVERIFY2(window.tookMs < 500, qPrintable(QString::number(window.tookMs)));
-    }
-
-    void versionRecordsFromWindows2000On_data()
-    {
-        QTest::addColumn<quint32>("major");
-        QTest::addColumn<quint32>("platform");
-        QTest::addColumn<bool>("supported");
-        QTest::newRow("Windows 95/98/Me") << 4u << 1u << false;
-        QTest::newRow("NT 4") << 4u << 2u << false;
-        QTest::newRow("Windows 2000") << 5u << 2u << true;
-        QTest::newRow("9x family at major 5") << 5u << 1u << true;
-        QTest::newRow("Windows 10") << 10u << 2u << true;
-        QTest::newRow("Win32s") << 5u << 0u << false;
-        QTest::newRow("unknown platform") << 6u << 3u << false;
-    }
-
-    void versionRecordsFromWindows2000On()
-    {
-        QFETCH(quint32, major);
-        QFETCH(quint32, platform);
-        QFETCH(bool, supported);
-        QCOMPARE(VersionRecordSupported(major, platform), supported);
     }
 
     void theRunningSystemIsSupported() { QVERIFY(WindowsVersionSupported()); }

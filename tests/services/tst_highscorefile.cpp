@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "services/queuedfilelock.h"
 #include "services/utility.h"
+#include "services/waits.h"
 
 #include "privatemounts.h"
 
@@ -17,6 +18,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +61,14 @@ struct Fixture
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+// Processor time the calling thread has used, in nanoseconds.
+qint64 ThreadProcessorNs()
+{
+    timespec used {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
 
 bool runningAsRoot()
 {
@@ -484,6 +497,68 @@ private slots:
         QVERIFY2(ticksWhileLocked >= 5, qPrintable(QString::number(ticksWhileLocked)));
         QCOMPARE(ScrambleText(f.bytes()), QByteArray("400;Dora\r300;Anna\r200;Ben"));
         QVERIFY(!QFileInfo::exists(f.path + QStringLiteral(".lock")));
+    }
+
+    // Once the program is ending, the waits that handle messages return at once. A save
+    // still held by another program is then waited for asleep, whether the end began
+    // before the save or while it waited: the window's thread uses less than a tenth of
+    // the time the lock is held (measured: well under a millisecond in a second), however
+    // loaded the machine. A thread that asked again and again would burn all the
+    // processor time it gets: on a machine as loaded as the tests', a quarter and more.
+    void anEndDuringAHeldSaveCostsNoProcessorTime_data()
+    {
+        QTest::addColumn<int>("endAfterMs");
+        QTest::newRow("the end begun before the save") << 0;
+        QTest::newRow("the end begun while the save waits") << 200;
+    }
+    void anEndDuringAHeldSaveCostsNoProcessorTime()
+    {
+        QFETCH(int, endAfterMs);
+        Fixture f;
+        f.writePlain(FullList);
+        QueuedFileLock other(f.path + QStringLiteral(".warteschlange"));
+        QCOMPARE(other.lock(0), QueuedFileLock::Result::Locked);
+        // The other program lets go after a second, whatever this thread does meanwhile.
+        constexpr auto HeldFor = std::chrono::milliseconds(1000);
+        const std::jthread holder([&other, HeldFor] {
+            std::this_thread::sleep_for(HeldFor);
+            other.unlock();
+        });
+
+        // From here on the program's end is watched, as the main window has it from its start.
+        QVERIFY(!ProgramEnding());
+        auto result = HighScoreFile::SaveResult::Failed;
+        qint64 wallNs = -1;
+        qint64 processorNs = -1;
+        bool endingSeen = false;
+        QTimer::singleShot(0, this, [&] {
+            if (endAfterMs == 0)
+                QCoreApplication::quit();
+            else
+                QTimer::singleShot(endAfterMs, this, [] { QCoreApplication::quit(); });
+            QElapsedTimer wall;
+            wall.start();
+            const qint64 processorBefore = ThreadProcessorNs();
+            result = f.file.saveWhileWindowsPaint(400, QStringLiteral("Dora"));
+            processorNs = ThreadProcessorNs() - processorBefore;
+            wallNs = wall.nsecsElapsed();
+            endingSeen = ProgramEnding();
+        });
+        // Should the save hold the program, this ends the loop with another code.
+        QTimer lingering;
+        lingering.setSingleShot(true);
+        connect(&lingering, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        lingering.start(HighScoreFile::LockWaitMs * 2);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        lingering.stop();
+
+        QVERIFY(endingSeen);
+        QCOMPARE(result, HighScoreFile::SaveResult::Saved);
+        QCOMPARE(ScrambleText(f.bytes()), QByteArray("400;Dora\r300;Anna\r200;Ben"));
+        // The save cannot have ended before the other program let go.
+        QVERIFY2(wallNs >= std::chrono::nanoseconds(HeldFor).count() / 2, qPrintable(QString::number(wallNs)));
+        QVERIFY2(processorNs >= 0 && processorNs < wallNs / 10,
+            qPrintable(QStringLiteral("%1 ms of processor time in %2 ms").arg(processorNs / 1e6).arg(wallNs / 1e6)));
     }
 
     void aSaveWhileWindowsPaintGivesTheResultsOfSave_data()

@@ -304,16 +304,27 @@ private slots:
             { "TForm_InternetUpdate",
                 "Die heruntergeladene Datei trägt keine gültige\r\nUnterschrift des Autors und wurde gelöscht.",
                 false },
+            { "OfferInternetUpdate",
+                "Die Installation konnte nicht gestartet werden:\r\n"
+                "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
+                "Das Paket liegt hier:\r\n%1",
+                false },
+            { "OfferInternetUpdate",
+                "Das Installationsprogramm konnte nicht gestartet werden.\r\nDas Paket liegt hier:\r\n%1", false },
         };
+        // Where the update keeps a package, for a user of a long name.
+        const QString packagePath
+            = QStringLiteral("/home/maximilian-alexander/.cache/Quaxel/updates/4294967295/quaxel_amd64.deb");
         for (const ProgramLanguage language : { ProgramLanguage::German, ProgramLanguage::English }) {
             InstallProgramTexts(language);
             const char *languageName = language == ProgramLanguage::German ? "German" : "English";
             for (const auto &n : notices) {
                 QString text = QCoreApplication::translate(n.context, n.source);
+                const QString source = QString::fromUtf8(n.source);
                 if (text.contains(QLatin1String("%1")))
-                    text = text.arg(QString::fromUtf8(n.source).contains(QLatin1String("Version"))
-                            ? QStringLiteral("1.0.9.0")
-                            : longName);
+                    text = text.arg(source.contains(QLatin1String("Version")) ? QStringLiteral("1.0.9.0")
+                            : source.contains(QLatin1String("Paket"))         ? packagePath
+                                                                              : longName);
                 const QString heading = n.question ? QCoreApplication::translate("TForm_Message", "Frage:") : QString();
                 QTest::addRow("%s %s", languageName,
                     qPrintable(QString::fromUtf8(n.source).section(QStringLiteral("\r\n"), 0, 0)))
@@ -338,15 +349,35 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
-    // The name entry in each of its modes, as the program opens it.
+    // The name entry in each of its modes, as the program opens it, measured once the
+    // mode's own texts have replaced those the dialog opens with.
     void entryDialogTextsFit_data()
     {
         QTest::addColumn<ProgramLanguage>("language");
         QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("hint");
+        const struct
+        {
+            const char *mode;
+            const char *prompt;
+            bool escapeHint;
+        } modes[] = {
+            { "punkte", "Du kannst dich in die\r\nBestenliste eintragen!", false },
+            { "DATEIFILTER", "Geben Sie einen Dateifilter ein!", true },
+            { "SELECTFOLDER", "Bitte wählen sie ein Laufwerk!", true },
+            { "eingabe", "Gib einen gültigen Wert ein!", false },
+        };
         for (const ProgramLanguage language : { ProgramLanguage::German, ProgramLanguage::English }) {
+            InstallProgramTexts(language);
             const char *name = language == ProgramLanguage::German ? "German" : "English";
-            for (const char *mode : { "punkte", "DATEIFILTER", "SELECTFOLDER", "eingabe" })
-                QTest::addRow("%s %s", name, mode) << language << QString::fromLatin1(mode);
+            for (const auto &m : modes) {
+                const QString prompt = QCoreApplication::translate("TEingabeForm", m.prompt)
+                                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                const QString hint
+                    = m.escapeHint ? QCoreApplication::translate("TEingabeForm", "Abbruch mit \"ESC\"") : QString();
+                QTest::addRow("%s %s", name, m.mode) << language << QString::fromLatin1(m.mode) << prompt << hint;
+            }
         }
     }
 
@@ -354,11 +385,14 @@ private slots:
     {
         QFETCH(ProgramLanguage, language);
         QFETCH(QString, mode);
+        QFETCH(QString, prompt);
+        QFETCH(QString, hint);
         QVERIFY(InstallProgramTexts(language));
         QStringList problems { QStringLiteral("no entry dialog opened") };
-        WhenModalShown<TEingabeForm>([&problems](TEingabeForm *dialog) {
+        WhenModalShown<TEingabeForm>([&](TEingabeForm *dialog) {
             // The dialog applies its mode in its loop's first pass.
-            QTest::qWait(50);
+            QTRY_COMPARE(dialog->lb_hs->text(), prompt);
+            QCOMPARE(dialog->lb_1->text(), hint);
             problems.clear();
             for (const TStaticText *label : { dialog->lb_hs, dialog->lb_1 }) {
                 if (const QString problem = staticTextOutOfBox(label); !problem.isEmpty())
@@ -372,6 +406,21 @@ private slots:
         });
         ExecuteTextEntry(mode);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // The heading the name entry opens with, shown until the mode has replaced it.
+    void entryDialogOpeningHeadingFits_data() { addLanguageRows(); }
+
+    void entryDialogOpeningHeadingFits()
+    {
+        QFETCH(ProgramLanguage, language);
+        QVERIFY(InstallProgramTexts(language));
+        TEingabeForm dialog;
+        dialog.lb_hs->setText(
+            QCoreApplication::translate("TEingabeForm", "Eintrag in die Bestenliste\r\nBitte den Namen eingeben!")
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        const QString problem = staticTextOutOfBox(dialog.lb_hs);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // The internet update's window: its status lines in the label, its button's caption.

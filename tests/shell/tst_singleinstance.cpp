@@ -75,6 +75,19 @@ int OpenSockets()
     return sockets;
 }
 
+// Waits until the events posted to this thread so far have been delivered, by posting
+// one more and waiting for it. The first instance announces a request through such an
+// event, posted by the socket handler that read it: once the peer has seen the
+// connection closed and this returns, every request it made has been announced.
+bool PostedEventsDelivered()
+{
+    // Shared with the posted call, which may still come after a wait given up.
+    const auto delivered = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [delivered] { *delivered = true; }, Qt::QueuedConnection);
+    return WaitUntil([delivered] { return *delivered; }, 5000);
+}
+
 // The other end of a connection to the first instance, as a later start or anybody else
 // could open it: plain bytes over the socket, nothing of the program's own.
 class Peer
@@ -398,7 +411,7 @@ private slots:
         }
         peer.hangUp();
         QVERIFY(WaitUntil([listening] { return OpenSockets() == listening; }, 5000));
-        QTest::qWait(50); // a request is announced from the event loop
+        QVERIFY(PostedEventsDelivered());
 
         QCOMPARE(requests.count(), asked ? 1 : 0);
         if (asked)
@@ -452,7 +465,7 @@ private slots:
         Peer peer(first.serverPath());
         QVERIFY(peer.isConnected());
         QVERIFY(!peer.send(stream));
-        QTest::qWait(50);
+        QVERIFY(PostedEventsDelivered());
 
         QCOMPARE(requests.count(), asked ? 1 : 0);
     }

@@ -33,6 +33,7 @@
 #include <utime.h>
 
 Q_DECLARE_METATYPE(UpdateOutcome)
+Q_DECLARE_METATYPE(InstallerStart)
 
 namespace {
 
@@ -124,7 +125,7 @@ class tst_InternetUpdate : public QObject
     QByteArray m_program = ProgramBytes(30000);
     std::unique_ptr<QTemporaryDir> m_packages; // the player's folder for downloaded packages
     QStringList m_started;
-    bool m_handedOver = true;
+    InstallerStart m_installerStart = InstallerStart::Started;
     int m_scenario = 0;
 
     // The maker's signature of bytes released as version (number and text).
@@ -178,7 +179,7 @@ class tst_InternetUpdate : public QObject
         settings.morvelEdition = [] { return false; };
         settings.handToInstaller = [this](const QString &path) {
             m_started << path;
-            return m_handedOver;
+            return m_installerStart;
         };
         return settings;
     }
@@ -220,7 +221,7 @@ private slots:
     {
         DownloadCategory = QStringLiteral("Spiele");
         m_started.clear();
-        m_handedOver = true;
+        m_installerStart = InstallerStart::Started;
     }
 
     void cleanup()
@@ -671,22 +672,35 @@ private slots:
     void theVerifiedPackageIsOfferedForInstallation_data()
     {
         QTest::addColumn<bool>("yes");
-        QTest::addColumn<bool>("handedOver");
+        QTest::addColumn<InstallerStart>("start");
         QTest::addColumn<UpdateOutcome>("outcome");
         QTest::addColumn<bool>("packageStays");
         QTest::addColumn<bool>("mainWindowClosed");
-        QTest::newRow("declined") << false << true << UpdateOutcome::Declined << false << false;
-        QTest::newRow("handed to the installer") << true << true << UpdateOutcome::Started << true << true;
-        QTest::newRow("no installer") << true << false << UpdateOutcome::NotStarted << true << false;
+        QTest::addColumn<QString>("toldBeforePath"); // what the player reads above the package's path
+        QTest::newRow("declined") << false << InstallerStart::Started << UpdateOutcome::Declined << false << false
+                                  << QString();
+        QTest::newRow("handed to the installer")
+            << true << InstallerStart::Started << UpdateOutcome::Started << true << true << QString();
+        QTest::newRow("no installer") << true << InstallerStart::NoInstaller << UpdateOutcome::NotStarted << true
+                                      << false
+                                      << QStringLiteral(
+                                             "Die Installation konnte nicht gestartet werden:\r\n"
+                                             "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
+                                             "Das Paket liegt hier:\r\n");
+        QTest::newRow("the installer did not start")
+            << true << InstallerStart::Failed << UpdateOutcome::NotStarted << true << false
+            << QStringLiteral("Das Installationsprogramm konnte nicht gestartet werden.\r\nDas Paket liegt hier:\r\n");
     }
     void theVerifiedPackageIsOfferedForInstallation()
     {
         QFETCH(bool, yes);
-        QFETCH(bool, handedOver);
+        QFETCH(InstallerStart, start);
         QFETCH(UpdateOutcome, outcome);
         QFETCH(bool, packageStays);
         QFETCH(bool, mainWindowClosed);
-        m_handedOver = handedOver;
+        QFETCH(QString, toldBeforePath);
+        m_installerStart = start;
+        const bool handedOver = start == InstallerStart::Started;
         QWidget mainWindow;
         mainWindow.show();
 
@@ -728,11 +742,7 @@ private slots:
             QCOMPARE(started.exists(), packageStays);
         }
         if (yes && !handedOver) {
-            QCOMPARE(told,
-                Shown(QStringLiteral("Die Installation konnte nicht gestartet werden:\r\n"
-                                     "Für Debian-Pakete ist kein Installationsprogramm eingerichtet.\r\n"
-                                     "Das Paket liegt hier:\r\n")
-                    + m_started.constFirst()));
+            QCOMPARE(told, Shown(toldBeforePath + m_started.constFirst()));
         }
         QCOMPARE(packageFiles().size(), packageStays ? 2 : 0);
         QCOMPARE(temporaryFiles(), QStringList());
@@ -782,7 +792,7 @@ private slots:
             file.close();
             QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         }
-        QVERIFY(!HandToSoftwareInstaller(path));
+        QCOMPARE(HandToSoftwareInstaller(path), InstallerStart::Failed);
     }
 
     // --- nothing else runs meanwhile ---

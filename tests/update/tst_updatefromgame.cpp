@@ -83,7 +83,7 @@ private slots:
         m_settings.morvelEdition = [] { return false; };
         m_settings.handToInstaller = [](const QString &) {
             QTest::qFail("nothing is to be installed here", __FILE__, __LINE__);
-            return false;
+            return InstallerStart::Failed;
         };
     }
 

@@ -249,8 +249,9 @@ private slots:
     }
 
     // The handover is done only once xdg-open has reported that the installer started:
-    // when it fails (a stale entry for the installer), the player learns where the
-    // package is kept and the game stays.
+    // when it fails (a stale entry for the installer), the player learns that the
+    // installer did not start, not that there is none, and where the package is kept;
+    // the game stays.
     void theGameClosesOnlyWhenTheInstallerStarted_data()
     {
         QTest::addColumn<QByteArray>("xdgOpen");
@@ -288,8 +289,13 @@ private slots:
         QCOMPARE(ReadFile(path(QStringLiteral("opened"))), kept.constFirst().toUtf8() + '\n');
         QCOMPARE(mainWindow.isVisible(), outcome == int(UpdateOutcome::NotStarted));
         QCOMPARE(told.size(), outcome == int(UpdateOutcome::NotStarted) ? 1 : 0);
-        if (!told.isEmpty())
+        if (!told.isEmpty()) {
             QVERIFY2(told.constFirst().contains(kept.constFirst()), qPrintable(told.constFirst()));
+            QVERIFY2(
+                told.constFirst().contains(QStringLiteral("Das Installationsprogramm konnte nicht gestartet werden."))
+                    && !told.constFirst().contains(QStringLiteral("kein Installationsprogramm")),
+                qPrintable(told.constFirst()));
+        }
     }
 
     // The desktop's answer for the installer may take a while: the windows go on
@@ -307,7 +313,7 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
         ticker.start(20);
-        QVERIFY(HandToSoftwareInstaller(path(QStringLiteral("slow.deb"))));
+        QCOMPARE(HandToSoftwareInstaller(path(QStringLiteral("slow.deb"))), InstallerStart::Started);
         // About fifty in the second the query takes; none while it blocked the thread.
         QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     }
