@@ -388,7 +388,6 @@ QString ProgramTextLanguage()
 TSpokenText::TSpokenText(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("SpokenText"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
@@ -407,4 +406,35 @@ void TSpokenText::say(const QString &text)
     QAccessible::updateAccessibility(&named);
     hide();
     show();
+}
+
+TSpeaker::TSpeaker(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Speaker"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    // Eight texts in a second are more than a game makes, and more than a reader falls behind.
+    constexpr int Lines = 8;
+    for (int i = 0; i < Lines; ++i)
+        m_lines.append(new TSpokenText(this));
+}
+
+void TSpeaker::say(const QString &text)
+{
+    if (!QAccessible::isActive() || text.isEmpty())
+        return;
+    m_last = (m_last + 1) % m_lines.size();
+    m_lines.at(m_last)->say(text);
+}
+
+QString TSpeaker::text() const
+{
+    return m_last >= 0 ? m_lines.at(m_last)->text() : QString();
+}
+
+TSpokenText *TSpeaker::lastLine() const
+{
+    return m_last >= 0 ? m_lines.at(m_last) : nullptr;
 }

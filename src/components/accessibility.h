@@ -49,11 +49,10 @@ void AnnounceAlert(QWidget *widget);
 // screen readers find it with every text the program hands them.
 QString ProgramTextLanguage();
 
-// A window's voice: hands short texts to the screen reader as the game changes, each
-// one replacing the one before. To a screen reader it is a notification that shows
-// with each text (read whatever has the focus), named by the text, which carries the
-// program's language as its text attribute. It takes no room and paints nothing, and
-// while no screen reader listens, say() returns at once.
+// One text handed to the screen reader: to it a notification, named by the text, which
+// carries the program's language as its text attribute. It takes no room and paints
+// nothing; say() shows it anew with its text (while no screen reader listens, it
+// returns at once).
 class TSpokenText : public QWidget
 {
     Q_OBJECT
@@ -67,4 +66,26 @@ public:
 
 private:
     QString m_text;
+};
+
+// A window's voice: hands short texts to the screen reader as the game changes, read
+// whatever has the focus. A screen reader reads a notification's text when it comes to
+// it, which on a busy machine is a second or two after it showed, so the texts take a
+// few notifications in turn: none is renamed while it may still wait to be read, and
+// every text is heard, in order (a key the player presses cuts the reading short).
+class TSpeaker : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSpeaker(QWidget *parent);
+
+    void say(const QString &text);
+    // The text said last, and the notification that said it.
+    QString text() const;
+    TSpokenText *lastLine() const;
+
+private:
+    QList<TSpokenText *> m_lines;
+    qsizetype m_last = -1;
 };

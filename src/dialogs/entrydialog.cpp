@@ -288,6 +288,10 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     , lb_1(MakeLabel(Shader0, 11, QFont::Normal))
     , m_drag(new WindowDrag(this))
 {
+    // The heading is the field's label: a screen reader names the field and the window by
+    // it, and does not read it once more as loose text. Before anything asks for the
+    // heading's interface: Qt keeps the first it makes.
+    MarkAsLabelOf(lb_hs, edt_name);
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())
         SetWindowOpacityWherePossible(this, Opacity);

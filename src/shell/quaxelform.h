@@ -19,7 +19,7 @@ class TTextLabel;
 class TPaintBox;
 class TPicture;
 class TGlyphButton;
-class TSpokenText;
+class TSpeaker;
 class TFlatTextButton;
 class TitleScroller;
 class WindowDrag;
@@ -149,7 +149,7 @@ private:
     std::array<TPicture *, 4> m_arrows {};
     WindowDrag *m_drag = nullptr;
     TitleScroller *t_kopf = nullptr;
-    TSpokenText *m_voice = nullptr;
+    TSpeaker *m_voice = nullptr;
 
     QString m_backgroundName; // the level's picture, by its resource name
     QPixmap m_background; // that picture, scaled to the field

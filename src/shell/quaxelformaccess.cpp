@@ -78,7 +78,7 @@ void TQuaxelForm::setUpAccessibility()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    m_voice = new TSpokenText(this);
+    m_voice = new TSpeaker(this);
     // The narrator's first look only takes note: it is this one, so that a screen reader
     // that listens from the start hears the first game begin.
     m_narrator.follow(m_game.state(), false);

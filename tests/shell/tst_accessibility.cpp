@@ -457,7 +457,7 @@ private slots:
         m_form = std::make_unique<TQuaxelForm>(); // its texts in the language
         showForm();
         const ScreenReaderRecorder reader(true);
-        auto *voice = m_form->findChild<TSpokenText *>();
+        auto *voice = m_form->findChild<TSpeaker *>();
         QVERIFY(voice);
         QuaxelGame &game = m_form->game();
         game.state().PieceKind = 0;
@@ -467,7 +467,7 @@ private slots:
             const QList<ScreenReaderRecorder::Event> events = ScreenReaderRecorder::events();
             ScreenReaderRecorder::events().clear();
             for (const ScreenReaderRecorder::Event &e : events)
-                if (e.object == voice && e.type == QAccessible::ObjectShow)
+                if (qobject_cast<TSpokenText *>(e.object) && e.type == QAccessible::ObjectShow)
                     told << e.name;
         };
         game.ResetGame();
@@ -485,7 +485,14 @@ private slots:
         InstallProgramTexts(ProgramLanguage::German);
         QCOMPARE(told, heard);
 
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(voice);
+        // Each text in the next notification: none renamed while a reader may still read it.
+        QCOMPARE(voice->findChildren<TSpokenText *>().size(), 8);
+        QStringList kept;
+        for (const TSpokenText *line : voice->findChildren<TSpokenText *>())
+            if (!line->text().isEmpty())
+                kept << line->text();
+        QCOMPARE(kept, heard);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(voice->lastLine());
         QCOMPARE(iface->role(), QAccessible::Notification);
         QCOMPARE(iface->text(QAccessible::Name), heard.last());
         QVERIFY(iface->textInterface());
@@ -502,7 +509,7 @@ private slots:
     {
         showForm();
         const ScreenReaderRecorder reader(false);
-        auto *voice = m_form->findChild<TSpokenText *>();
+        auto *voice = m_form->findChild<TSpeaker *>();
         QVERIFY(voice);
         QuaxelGame &game = m_form->game();
         game.ResetGame();
@@ -510,7 +517,8 @@ private slots:
         for (Qt::Key key : { Qt::Key_X, Qt::Key_Left, Qt::Key_H, Qt::Key_G })
             QTest::keyClick(m_form.get(), key);
         QCOMPARE(voice->text(), QString());
-        QVERIFY(voice->isHidden());
+        for (const TSpokenText *line : voice->findChildren<TSpokenText *>())
+            QVERIFY(line->isHidden());
     }
 
 private:
