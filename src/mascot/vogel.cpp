@@ -72,10 +72,10 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Form_Vogel"));
-    // The mascot, to a screen reader, is no second window of the program but a
-    // notification by the program's name; what the bird says comes in notifications
-    // inside it.
-    SetAccessibleRole(this, QAccessible::Notification);
+    // The mascot, to a screen reader, is no second window of the program but a group by
+    // the program's name, never announced itself; what the bird says comes in
+    // notifications inside it.
+    SetAccessibleRole(this, QAccessible::Grouping);
     setAccessibleName(ProgramName());
     setFixedSize(FormWidth, FormHeight);
     if (CurrentAbilities().windowShapes) {

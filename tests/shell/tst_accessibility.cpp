@@ -325,13 +325,13 @@ private slots:
         QCOMPARE(reading.name, name);
     }
 
-    // Not a second window of the program's name: a notification, with each text the bird
-    // says in a notification of its own.
-    void theBirdIsANotificationThatSaysItsWords()
+    // Not a second window of the program's name, and nothing a screen reader announces
+    // itself: a group, with each text the bird says in a notification of its own.
+    void theBirdIsAGroupThatSaysItsWords()
     {
         const ScreenReaderRecorder reader(true);
         TForm_Vogel bird;
-        QCOMPARE(ReadingOf(&bird).role, QAccessible::Notification);
+        QCOMPARE(ReadingOf(&bird).role, QAccessible::Grouping);
         QCOMPARE(ReadingOf(&bird).name, ProgramName());
         bird.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bird));
