@@ -2,6 +2,113 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>FieldNarrator</name>
+    <message>
+        <source>Balken</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>J</source>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Quadrat</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Spalte %1</source>
+        <translation>column %1</translation>
+    </message>
+    <message>
+        <source>Spalte %1 bis %2</source>
+        <translation>columns %1 to %2</translation>
+    </message>
+    <message>
+        <source>Reihe %1</source>
+        <comment>where the piece would land, counted from the bottom</comment>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>1 Lücke</source>
+        <translation>1 gap</translation>
+    </message>
+    <message>
+        <source>%1 Lücken</source>
+        <translation>%1 gaps</translation>
+    </message>
+    <message>
+        <source>1 Reihe voll</source>
+        <translation>1 row full</translation>
+    </message>
+    <message>
+        <source>%1 Reihen voll</source>
+        <translation>%1 rows full</translation>
+    </message>
+    <message>
+        <source>Höhen %1</source>
+        <comment>the heights of the ten columns, left to right</comment>
+        <translation>Heights %1</translation>
+    </message>
+    <message>
+        <source>1 Reihe abgebaut, %1 Punkte, Punktestand %2</source>
+        <translation>1 row cleared, %1 points, score %2</translation>
+    </message>
+    <message>
+        <source>%1 Reihen abgebaut, %2 Punkte, Punktestand %3</source>
+        <translation>%1 rows cleared, %2 points, score %3</translation>
+    </message>
+    <message>
+        <source>Spiel vorbei, %1 Punkte</source>
+        <translation>Game over, %1 points</translation>
+    </message>
+    <message>
+        <source>Neues Spiel</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Spiel abgebrochen</source>
+        <translation>Game stopped</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <comment>the game waits</comment>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <comment>the game goes on</comment>
+        <translation>Resumed</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>Level %1</translation>
+    </message>
+    <message>
+        <source>Geräusche an</source>
+        <translation>Sounds on</translation>
+    </message>
+    <message>
+        <source>Geräusche aus</source>
+        <translation>Sounds off</translation>
+    </message>
+</context>
+<context>
     <name>HighScoreList</name>
     <message>
         <source>Bestenliste:</source>
@@ -48,6 +155,19 @@ Das Paket liegt hier:<byte value="xd"/>
         <translation>The installer could not be started.<byte value="xd"/>
 The package has been kept here:<byte value="xd"/>
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramAccessibility</name>
+    <message>
+        <source>Standard</source>
+        <comment>the default button</comment>
+        <translation>default</translation>
+    </message>
+    <message>
+        <source>de</source>
+        <extracomment>The code of the language these texts are in, as screen readers take it (ISO 639-1).</extracomment>
+        <translation>en</translation>
     </message>
 </context>
 <context>

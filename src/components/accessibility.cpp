@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <climits>
@@ -15,6 +17,7 @@ namespace {
 const char RoleProperty[] = "accessibleRole";
 const char HiddenProperty[] = "accessibleHidden";
 const char DefaultProperty[] = "accessibleDefault";
+const char LabelForProperty[] = "accessibleLabelFor";
 
 // A control's hint, the text its balloon shows.
 QString HintOf(const QWidget *widget)
@@ -62,6 +65,18 @@ public:
         return Base::text(t);
     }
 
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(
+        QAccessible::Relation match = QAccessible::AllRelations) const override
+    {
+        auto all = Base::relations(match);
+        if (match & QAccessible::Labelled) {
+            const auto labelled = Base::widget()->property(LabelForProperty).template value<QPointer<QWidget>>();
+            if (QAccessibleInterface *iface = labelled ? QAccessible::queryAccessibleInterface(labelled) : nullptr)
+                all.append({ iface, QAccessible::Labelled });
+        }
+        return all;
+    }
+
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override
     {
@@ -103,6 +118,7 @@ public:
     }
 
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+    bool isDefault() const { return widget()->property(DefaultProperty).toBool(); }
 
     QAccessible::Role role() const override
     {
@@ -123,6 +139,13 @@ public:
                 name = HintOf(widget());
             return name;
         }
+        // Screen readers do not tell the default button as such: its description does.
+        if (t == QAccessible::Description && isDefault()) {
+            const QString given = ProgramAccessible::text(t);
+            return given.isEmpty()
+                ? QCoreApplication::translate("ProgramAccessibility", "Standard", "the default button")
+                : given;
+        }
         return ProgramAccessible::text(t);
     }
 
@@ -132,7 +155,7 @@ public:
         s.checkable = button()->isCheckable();
         s.checked = button()->isChecked();
         s.pressed = button()->isDown();
-        s.defaultButton = widget()->property(DefaultProperty).toBool();
+        s.defaultButton = isDefault();
         return s;
     }
 
@@ -222,6 +245,60 @@ private:
     }
 };
 
+// The voice of a window: a notification named by its text, which it also offers as
+// text with its language.
+class SpokenTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit SpokenTextAccessible(TSpokenText *voice)
+        : QAccessibleWidget(voice, QAccessible::Notification)
+    { }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? spoken() : QString(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    // QAccessibleTextInterface: the text, read-only, one run in the program's language.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return spoken().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(spoken().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QStringLiteral("language:%1;").arg(ProgramTextLanguage());
+    }
+
+private:
+    QString spoken() const { return static_cast<const TSpokenText *>(object())->text(); }
+};
+
 // The Qt class a widget's class is built on: the first in its line of ancestors that is
 // Qt's own.
 QLatin1String QtBaseOf(const QMetaObject *meta)
@@ -237,6 +314,8 @@ QAccessibleInterface *ProgramAccessibleFactory(const QString &key, QObject *obje
     // Only the class a widget really is decides.
     if (!widget || key != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    if (auto *voice = qobject_cast<TSpokenText *>(widget))
+        return new SpokenTextAccessible(voice);
     // The program's own controls are painted widgets and buttons; what is built on a
     // richer Qt class (a label, a line edit) keeps Qt's interface, unless given a role.
     const QLatin1String base = QtBaseOf(object->metaObject());
@@ -281,6 +360,12 @@ void MarkDefaultButton(QAbstractButton *button, bool isDefault)
     button->setProperty(DefaultProperty, isDefault);
 }
 
+void MarkAsLabelOf(QWidget *label, QWidget *labelled)
+{
+    SetAccessibleRole(label, QAccessible::StaticText);
+    label->setProperty(LabelForProperty, QVariant::fromValue(QPointer<QWidget>(labelled)));
+}
+
 void HideFromScreenReaders(QWidget *widget)
 {
     widget->setProperty(HiddenProperty, true);
@@ -292,4 +377,64 @@ void AnnounceAlert(QWidget *widget)
         return;
     QAccessibleEvent event(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
+}
+
+QString ProgramTextLanguage()
+{
+    //: The code of the language these texts are in, as screen readers take it (ISO 639-1).
+    return QCoreApplication::translate("ProgramAccessibility", "de");
+}
+
+TSpokenText::TSpokenText(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+void TSpokenText::say(const QString &text)
+{
+    if (!QAccessible::isActive() || text.isEmpty())
+        return;
+    m_text = text;
+    // The change of name first: it clears the name the screen reader's side keeps, so
+    // that the showing is read with the new one. Shown anew, the notification is read
+    // whatever has the focus; it has no size, so nothing shows on the screen.
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    hide();
+    show();
+}
+
+TSpeaker::TSpeaker(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Speaker"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    // Eight texts in a second are more than a game makes, and more than a reader falls behind.
+    constexpr int Lines = 8;
+    for (int i = 0; i < Lines; ++i)
+        m_lines.append(new TSpokenText(this));
+}
+
+void TSpeaker::say(const QString &text)
+{
+    if (!QAccessible::isActive() || text.isEmpty())
+        return;
+    m_last = (m_last + 1) % m_lines.size();
+    m_lines.at(m_last)->say(text);
+}
+
+QString TSpeaker::text() const
+{
+    return m_last >= 0 ? m_lines.at(m_last)->text() : QString();
+}
+
+TSpokenText *TSpeaker::lastLine() const
+{
+    return m_last >= 0 ? m_lines.at(m_last) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QBitmap>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,7 +28,53 @@ const QColor EdgeDarkShadow(105, 105, 105);
 
 const QColor FrameColour(0xD1, 0xE1, 0xFA); // 0xFAE1D1, pale blue
 
+// The focus frame on the blue window: white, like the captions.
+const QColor FocusColour(Qt::white);
+
+bool IsPressKey(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+bool ShowsKeyboardFocus(const QWidget *widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void DrawFocusMark(QPainter &painter, const QRect &rect, const QColor &colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(colour, 1, Qt::DotLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+bool PressButtonByKey(QAbstractButton *button, QKeyEvent *event)
+{
+    if (!IsPressKey(event)) {
+        // Arrows would move the focus between buttons; here they are the game's.
+        event->ignore();
+        return false;
+    }
+    if (!event->isAutoRepeat() && button->isEnabled())
+        button->click();
+    event->accept();
+    return true;
+}
 
 void DrawBumpEdge(QPainter &painter, const QRect &rect)
 {
@@ -73,6 +120,30 @@ void TClickableControl::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void TClickableControl::setKeyboardReachable(bool reachable)
+{
+    setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TClickableControl::keyPressEvent(QKeyEvent *event)
+{
+    if (!IsPressKey(event)) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat())
+        emit clicked();
+    event->accept();
+}
+
+void TClickableControl::paintFocusMark()
+{
+    if (!ShowsKeyboardFocus(this))
+        return;
+    QPainter p(this);
+    DrawFocusMark(p, rect(), FocusColour);
 }
 
 // --- TTextLabel ---
@@ -193,6 +264,8 @@ void TTextLabel::paintEvent(QPaintEvent *)
             p, QRect(0, y, width(), fm.height()), int(m_alignment | Qt::AlignTop | Qt::TextSingleLine), shown);
         y += fm.height();
     }
+    p.end();
+    paintFocusMark();
 }
 
 // --- TPaintBox ---
@@ -205,10 +278,17 @@ TPaintBox::TPaintBox(QWidget *parent, const QRect &geometry, Painter painter)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TPaintBox::setKeyboardReachable(bool reachable)
+{
+    setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void TPaintBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     m_painter(p, size());
+    if (ShowsKeyboardFocus(this))
+        DrawFocusMark(p, rect(), FocusColour);
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
@@ -295,9 +375,10 @@ void TPicture::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QPixmap frame = m_movie ? m_movie->currentPixmap() : m_picture;
-    if (frame.isNull())
-        return;
-    p.drawPixmap((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame);
+    if (!frame.isNull())
+        p.drawPixmap((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame);
+    p.end();
+    paintFocusMark();
 }
 
 // --- TGlyphButton ---
@@ -307,7 +388,13 @@ TGlyphButton::TGlyphButton(QWidget *parent, const QRect &geometry, const QPixmap
     , m_glyph(glyph)
 {
     configure(this, geometry);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+}
+
+void TGlyphButton::keyPressEvent(QKeyEvent *event)
+{
+    PressButtonByKey(this, event);
 }
 
 void TGlyphButton::paintEvent(QPaintEvent *)
@@ -324,6 +411,8 @@ void TGlyphButton::paintEvent(QPaintEvent *)
     }
     const int offset = down ? 1 : 0;
     p.drawPixmap((width() - m_glyph.width()) / 2 + offset, (height() - m_glyph.height()) / 2 + offset, m_glyph);
+    if (ShowsKeyboardFocus(this))
+        DrawFocusMark(p, rect().adjusted(3, 3, -3, -3), Qt::black);
 }
 
 // --- TFlatTextButton ---
@@ -332,8 +421,14 @@ TFlatTextButton::TFlatTextButton(QWidget *parent, const QRect &geometry, const Q
     : THoverButton(parent)
 {
     configure(this, geometry);
+    setFocusPolicy(Qt::TabFocus);
     setFont(font);
     setCursor(Qt::PointingHandCursor);
+}
+
+void TFlatTextButton::keyPressEvent(QKeyEvent *event)
+{
+    PressButtonByKey(this, event);
 }
 
 void TFlatTextButton::setCaption(const QString &caption)
@@ -361,6 +456,8 @@ void TFlatTextButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::white);
     const int offset = isDown() ? 1 : 0;
     p.drawText(rect().translated(offset, offset), int(Qt::AlignCenter | Qt::TextShowMnemonic), m_caption);
+    if (ShowsKeyboardFocus(this))
+        DrawFocusMark(p, rect(), FocusColour);
 }
 
 // --- THoverButton ---

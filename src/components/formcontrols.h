@@ -12,9 +12,26 @@
 #include <functional>
 #include <memory>
 
-// The small controls the main window is built from. None of them takes the keyboard
-// focus, so every key reaches the window. Each takes the mouse presses inside its
-// bounds, so a press goes to the topmost control under the pointer.
+class QKeyEvent;
+class QPainter;
+
+// The small controls the main window is built from. Each takes the mouse presses inside
+// its bounds, so a press goes to the topmost control under the pointer.
+//
+// Keyboard. Buttons, and the clicked controls and surfaces made reachable
+// (setKeyboardReachable), take the focus from Tab and Shift+Tab only, never from a
+// click, and show it with a dotted frame while it came from the keyboard. A focused one
+// is pressed by Space or Return and lets every other key pass to its window, so that the
+// window's keys (arrows and letters too) work wherever the focus stands.
+
+// Whether a control shows the keyboard focus: it has the focus, and the focus last
+// moved in its window by a key (Qt's own rule for focus frames).
+bool ShowsKeyboardFocus(const QWidget *widget);
+// The dotted focus frame just inside the given rectangle.
+void DrawFocusMark(QPainter &painter, const QRect &rect, const QColor &colour);
+// For a focused button: Space and Return press it, any other key is left to the window.
+// True when the key was taken.
+bool PressButtonByKey(QAbstractButton *button, QKeyEvent *event);
 
 // An outline rectangle without fill; pressing it reports the press.
 class TFrameShape : public QWidget
@@ -43,12 +60,18 @@ class TClickableControl : public QWidget
 public:
     TClickableControl(QWidget *parent, const QRect &geometry);
 
+    // Lets Tab reach the control; Space and Return then click it.
+    void setKeyboardReachable(bool reachable);
+
 signals:
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // Draws the focus frame over what the control has painted.
+    void paintFocusMark();
 };
 
 // A text label drawn without background. Lines are separated by "\r\n". Unless its box
@@ -111,6 +134,9 @@ public:
     using Painter = std::function<void(QPainter &painter, const QSize &size)>;
     TPaintBox(QWidget *parent, const QRect &geometry, Painter painter);
 
+    // Lets Tab reach the surface (it takes no key of its own).
+    void setKeyboardReachable(bool reachable);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -165,6 +191,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPixmap m_glyph;
@@ -205,6 +232,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_caption;

@@ -292,6 +292,10 @@ TEingabeForm::TEingabeForm(QWidget *parent)
     , m_drag(new WindowDrag(this))
     , m_keys(new PressedKeys(this, X11KeyIsDown))
 {
+    // The heading is the field's label: a screen reader names the field and the window by
+    // it, and does not read it once more as loose text. Before anything asks for the
+    // heading's interface: Qt keeps the first it makes.
+    MarkAsLabelOf(lb_hs, edt_name);
     setFixedSize(ClientWidth, ClientHeight);
     if (WindowsVersionSupported() && !IsMorvelEdition())
         SetWindowOpacityWherePossible(this, Opacity);

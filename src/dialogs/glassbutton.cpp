@@ -1,6 +1,7 @@
 #include "glassbutton.h"
 
 #include "components/fonts.h"
+#include "components/formcontrols.h"
 #include "components/shader.h"
 
 #include <QKeySequence>
@@ -13,7 +14,7 @@ TGlassButton::TGlassButton(const QString &caption, QWidget *parent)
 {
     setText(caption);
     setShortcut(QKeySequence()); // setText grabbed Alt+letter; the window owns the letters
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setFont(ProgramFont(QStringLiteral("Tahoma"), 13, QFont::Bold));
 }
 
@@ -90,4 +91,11 @@ void TGlassButton::paintEvent(QPaintEvent *)
     painter.setFont(font());
     const QRect textRect = isDown() ? rect().translated(1, 1) : rect();
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    if (ShowsKeyboardFocus(this))
+        DrawFocusMark(painter, rect().adjusted(4, 4, -4, -4), ColorFromRef(CaptionColor));
+}
+
+void TGlassButton::keyPressEvent(QKeyEvent *event)
+{
+    PressButtonByKey(this, event);
 }

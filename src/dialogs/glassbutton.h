@@ -7,7 +7,8 @@
 // message window turns it lime while the mouse is over the button).
 //
 // The caption's underlined letter is only drawn: the button registers no Alt shortcut,
-// because its window handles the letters itself (with and without Alt).
+// because its window handles the letters itself (with and without Alt). Tab reaches it;
+// Space and Return press it when it has the focus, other keys go on to its window.
 class TGlassButton : public QAbstractButton
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     quint32 m_shine = ShineWhite;

@@ -134,7 +134,11 @@ TForm_Message::TForm_Message(QWidget *parent)
     setWindowTitle(tr("Informationen zu %1 Version %2").arg(ProgramName(), FileVersionText()));
     SetWindowOpacityWherePossible(this, Opacity);
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Before anything asks for the text field's interface: Qt keeps the first it makes.
+    MarkAsLabelOf(StaticText1, this);
+    // The buttons take the keyboard (the default one when the window opens) and Tab moves
+    // between them only; keys they leave come to the window.
+    setFocusPolicy(Qt::ClickFocus);
 
     StaticText1->setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
     StaticText1->setAutoFillBackground(true);
@@ -185,12 +189,22 @@ void TForm_Message::prepare(const QString &text, int buttons, const QString &hea
     move(DialogPos(size()));
 
     // To a screen reader a question is a dialog and anything else a notice, which it
-    // reads out as soon as it shows; Enter answers with yes or closes.
+    // reads out as soon as it shows: the window by its heading (or the program's name),
+    // then the text once, as the window's description. The text field is the window's
+    // label, so that it is not read once more as loose text (which a screen reader would
+    // read short texts of a dialog without); it is named by the text without the heading
+    // it shows above it. Enter answers with yes or closes: that button has the focus,
+    // which Tab moves between the buttons.
     SetAccessibleRole(this, (buttons & MessageButton::Yes) ? QAccessible::Dialog : QAccessible::AlertMessage);
     setAccessibleName(heading.trimmed().isEmpty() ? ProgramName() : heading.trimmed());
-    setAccessibleDescription(MessageBody(text).trimmed());
-    MarkDefaultButton(btn_yes, buttons & MessageButton::Yes);
-    MarkDefaultButton(btn_ok, !(buttons & MessageButton::Yes));
+    const QString body = SplitMessageLines(TrimmedText(text)).join(QLatin1Char('\n'));
+    setAccessibleDescription(body);
+    StaticText1->setAccessibleName(body);
+    TGlassButton *const defaultButton = (buttons & MessageButton::Yes) ? btn_yes : btn_ok;
+    for (TGlassButton *button : { btn_yes, btn_no, btn_ok })
+        MarkDefaultButton(button, button == defaultButton);
+    if (!defaultButton->isHidden())
+        defaultButton->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_Message::showEvent(QShowEvent *event)

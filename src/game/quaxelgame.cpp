@@ -79,6 +79,7 @@ void QuaxelGame::ResetGame()
     m_state.Delay = StartDelay;
     m_state.Stopped = false;
     m_state.Landed = false;
+    ++m_state.GamesBegun;
     m_host.setGameOverVisible(false);
     showCounters();
     m_state.Board.clear();
@@ -233,6 +234,7 @@ bool QuaxelGame::HandleLanding()
     g.PieceKind = g.NextKind;
     g.PieceTurn = g.NextTurn;
     g.PieceColour = g.NextColour;
+    ++g.PiecesBegun;
     ChooseNextPiece();
     InvalidatePreview();
     return false;
@@ -284,6 +286,7 @@ void QuaxelGame::beginPieces()
     m_state.PieceKind = randomBelow(PieceKinds);
     m_state.PieceTurn = randomBelow(Orientations);
     m_state.PieceColour = 1 + randomBelow(ColourCount);
+    ++m_state.PiecesBegun;
     ChooseNextPiece();
     m_lastFall = m_host.tickCount();
 }

@@ -40,6 +40,10 @@ struct GameState
     int PieceKind = 0, PieceTurn = 0, PieceColour = 0;
     int NextKind = 0, NextTurn = 0, NextColour = 0;
     int GridLeft = 0, GridTop = 0; // the field's place in the client area at the last reset
+    // Counted up by every reset and every piece that begins to fall, so that whoever
+    // follows the game tells a new game or a new piece from the one before.
+    int GamesBegun = 0;
+    int PiecesBegun = 0;
 };
 
 // Virtual-key codes the key handler understands, and the modifier bits passed with them.

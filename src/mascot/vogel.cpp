@@ -1,7 +1,9 @@
 #include "vogel.h"
 
+#include "components/accessibility.h"
 #include "components/formcontrols.h"
 #include "dialogs/dialogcalls.h"
+#include "dialogs/messagewindow.h"
 #include "mascot/augen.h"
 #include "mascot/balloon.h"
 #include "services/foreground.h"
@@ -10,6 +12,7 @@
 #include "services/utility.h"
 #include "services/waits.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,7 +72,10 @@ TForm_Vogel::TForm_Vogel(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Form_Vogel"));
-    // The mascot, to a screen reader, by the program's name; its balloon says the rest.
+    // The mascot, to a screen reader, is no second window of the program but a group by
+    // the program's name, never announced itself; what the bird says comes in
+    // notifications inside it.
+    SetAccessibleRole(this, QAccessible::Grouping);
     setAccessibleName(ProgramName());
     setFixedSize(FormWidth, FormHeight);
     if (CurrentAbilities().windowShapes) {
@@ -247,8 +253,19 @@ void TForm_Vogel::SayText(const QString &text, bool withSound)
     else
         sayInBalloonWindow();
     RefreshBird();
+    sayToScreenReader(text);
     if (withSound)
         PlayGreeting();
+}
+
+void TForm_Vogel::sayToScreenReader(const QString &text)
+{
+    if (!QAccessible::isActive())
+        return;
+    // Each text in a notification of its own, which keeps it: a screen reader reads a
+    // notification when it comes to it, which may be after the bird has said the next.
+    auto *words = new TSpokenText(this);
+    words->say(SplitMessageLines(text).join(QLatin1Char('\n')));
 }
 
 void TForm_Vogel::sayInOwnWindow()

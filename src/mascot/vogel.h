@@ -110,6 +110,8 @@ private:
     void fitToContents();
     void sayInOwnWindow();
     void sayInBalloonWindow();
+    // Hands the words to a screen reader, while one listens.
+    void sayToScreenReader(const QString &text);
     QRect screenGeometry() const;
     // The first showing puts the bird over the main window or in the middle of the screen.
     void centreOnFirstShow();

@@ -16,6 +16,7 @@
 #include "services/waits.h"
 
 #include <QImageReader>
+#include <QPointer>
 
 namespace {
 
@@ -51,7 +52,8 @@ TQuaxelForm::TQuaxelForm(QWidget *parent)
     setObjectName(QStringLiteral("QuaxelForm"));
     setWindowTitle(QStringLiteral("Kuzo Kaskol"));
     setFixedSize(377, 461);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click into the window gives it the keys; Tab goes round its controls only.
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WindowColour);
@@ -149,7 +151,12 @@ void TQuaxelForm::buildControls()
     btn_neu->setObjectName(QStringLiteral("btn_neu"));
     btn_neu->setCaption(tr("Neues &Spiel"));
     hint(btn_neu, tr("Neues Spiel beginnen"), true);
-    connect(btn_neu, &QAbstractButton::clicked, this, [this] { m_game.NeuClick(); });
+    connect(btn_neu, &QAbstractButton::clicked, this, [this] {
+        const QPointer<TQuaxelForm> self(this);
+        m_game.NeuClick();
+        if (self)
+            narrate();
+    });
 
     i_logo = new TPicture(m_client, { 52, 7, 23, 32 });
     i_logo->setObjectName(QStringLiteral("i_logo"));
@@ -172,7 +179,10 @@ void TQuaxelForm::buildControls()
     btn_gerausch->setObjectName(QStringLiteral("btn_gerausch"));
     btn_gerausch->setCaption(tr("&Geräusche aus"));
     hint(btn_gerausch, tr("Spielgeräusche ein- oder ausschalten"), true);
-    connect(btn_gerausch, &QAbstractButton::clicked, this, [this] { m_game.actGerauschExecute(); });
+    connect(btn_gerausch, &QAbstractButton::clicked, this, [this] {
+        m_game.actGerauschExecute();
+        narrate();
+    });
 
     const struct
     {
@@ -191,7 +201,10 @@ void TQuaxelForm::buildControls()
         picture->setPicture(
             ReadPixmap(QStringLiteral(":/arrows/%1.png").arg(QLatin1String(arrows[i].name))), QColor(Qt::white));
         const ArrowPicture sender = arrows[i].sender;
-        connect(picture, &TPicture::clicked, this, [this, sender] { m_game.i_tasterClick(sender); });
+        connect(picture, &TPicture::clicked, this, [this, sender] {
+            m_game.i_tasterClick(sender);
+            narrate(sender != ArrowPicture::i_down);
+        });
         m_arrows[i] = picture;
     }
 
@@ -210,7 +223,12 @@ void TQuaxelForm::buildControls()
     btn_pause->setObjectName(QStringLiteral("btn_pause"));
     btn_pause->setCaption(tr("&Pause"));
     hint(btn_pause, tr("Spielpause"), true);
-    connect(btn_pause, &QAbstractButton::clicked, this, [this] { m_game.btn_pauseClick(); });
+    connect(btn_pause, &QAbstractButton::clicked, this, [this] {
+        const QPointer<TQuaxelForm> self(this);
+        m_game.btn_pauseClick();
+        if (self)
+            narrate();
+    });
     btn_help = glyph("btn_help", { 11, 139, 25, 25 }, "btn_help", tr("Hilfe"));
     connect(btn_help, &QAbstractButton::clicked, this, &TQuaxelForm::btn_helpClick);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/fieldnarrator.h"
 #include "game/gamehost.h"
 #include "game/quaxelgame.h"
 #include "highscoretable.h"
@@ -18,6 +19,7 @@ class TTextLabel;
 class TPaintBox;
 class TPicture;
 class TGlyphButton;
+class TSpeaker;
 class TFlatTextButton;
 class TitleScroller;
 class PressedKeys;
@@ -83,6 +85,11 @@ private:
     void buildControls();
     void setUpAccessibility();
     void updateAccessibleState();
+    // Tells a screen reader what changed in the game since the last time, if anything;
+    // placeAsked: the player moved or turned the piece. Nothing while none listens.
+    void narrate(bool placeAsked = false);
+    // The heights key: the stack's heights, to a screen reader only.
+    bool sayHeights();
     void Shape_HGMouseDown(Qt::MouseButton button, const QPoint &globalPos);
     QString ProgramInformationText();
 
@@ -118,6 +125,7 @@ private:
     SoundMonitor m_sound;
     HighScoreTable m_highScoreTable;
     UpdateSettings m_updateSettings;
+    FieldNarrator m_narrator;
 
     QWidget *m_client = nullptr; // the 375 x 459 client area inside the 1-pixel border
     TFrameShape *Shape_HG = nullptr;
@@ -144,6 +152,7 @@ private:
     WindowDrag *m_drag = nullptr;
     PressedKeys *m_keys = nullptr;
     TitleScroller *t_kopf = nullptr;
+    TSpeaker *m_voice = nullptr;
 
     QString m_backgroundName; // the level's picture, by its resource name
     QPixmap m_background; // that picture, scaled to the field

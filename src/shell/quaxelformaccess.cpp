@@ -4,6 +4,8 @@
 #include "components/formcontrols.h"
 #include "services/utility.h"
 
+#include <QAccessible>
+
 namespace {
 
 // "Punkte:" names the value beside it as "Punkte".
@@ -20,7 +22,9 @@ QString HeadingName(const QString &heading)
 // What a screen reader reads of the window: the window by the program's name (not the
 // scrolling title), every control by name and role, the counters as values, the field
 // with the game's state, and the end of a game as an alert. The texts are those the
-// window shows wherever it shows one.
+// window shows wherever it shows one. Beyond the controls, the window speaks: what
+// changes in the game, and where the falling piece is and would land, told by the
+// field's narrator.
 void TQuaxelForm::setUpAccessibility()
 {
     InstallProgramAccessibility();
@@ -61,7 +65,39 @@ void TQuaxelForm::setUpAccessibility()
     btn_gerausch->setAccessibleName(tr("Spielgeräusche"));
     // The scores are read with their names (HighScoreTable), not as a column of their own.
     HideFromScreenReaders(lb_punkte);
+
+    // Tab goes from the field through the game's buttons and arrows down the right side,
+    // then down the left side, to the logo and the line beside it; Shift+Tab goes back.
+    GameGrid->setKeyboardReachable(true);
+    for (TPicture *arrow : m_arrows)
+        arrow->setKeyboardReachable(true);
+    i_logo->setKeyboardReachable(true);
+    lb_kopf->setKeyboardReachable(true);
+    QWidget *const order[] = { GameGrid, btn_neu, btn_gerausch, btn_pause, m_arrows[0], m_arrows[1], m_arrows[2],
+        m_arrows[3], bt_ende, bt_minimize, bt_mail, bt_download, btn_help, i_logo, lb_kopf };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    m_voice = new TSpeaker(this);
+    // The narrator's first look only takes note: it is this one, so that a screen reader
+    // that listens from the start hears the first game begin.
+    m_narrator.follow(m_game.state(), false);
     updateAccessibleState();
+}
+
+void TQuaxelForm::narrate(bool placeAsked)
+{
+    if (!QAccessible::isActive())
+        return;
+    m_voice->say(m_narrator.follow(m_game.state(), labEnd->isVisibleTo(m_client), placeAsked));
+}
+
+bool TQuaxelForm::sayHeights()
+{
+    if (!QAccessible::isActive())
+        return false;
+    m_voice->say(FieldNarrator::HeightsText(m_game.state()));
+    return true;
 }
 
 void TQuaxelForm::updateAccessibleState()

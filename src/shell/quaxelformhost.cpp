@@ -49,6 +49,9 @@ void TQuaxelForm::setText(GameText which, const QString &text)
     case GameText::btn_pause:
         btn_pause->setCaption(text);
         updateAccessibleState();
+        // A pause waits in the game before it returns: told now.
+        if (m_game.state().Paused)
+            narrate();
         break;
     case GameText::actGerausch:
         btn_gerausch->setCaption(text);
@@ -141,6 +144,8 @@ void TQuaxelForm::processMessagesWhile(const std::function<bool()> &condition)
 
 void TQuaxelForm::waitMs(quint32 ms)
 {
+    // Every pass of the game loop ends here: a piece landed, rows cleared, a new piece.
+    narrate();
     WaitMs(ms);
 }
 

@@ -12,6 +12,7 @@
 #include "services/x11covering.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -97,18 +98,30 @@ void TQuaxelForm::keyPressEvent(QKeyEvent *event)
         return;
     quint16 key = VirtualKey(*event);
     const int shift = ShiftState(event->modifiers());
-    // The two actions take their plain keys before the key handler sees them.
+    const bool placeAsked = shift == 0 && FieldNarrator::MovesOrTurns(key);
+    // A new game runs its loop inside the key's handling, and the window may be gone
+    // once it returns.
+    const QPointer<TQuaxelForm> self(this);
+    // The two actions take their plain keys before the key handler sees them; so does
+    // the heights key, while a screen reader listens.
     if (shift == 0 && !(event->modifiers() & Qt::MetaModifier)) {
         if (key == 'S') {
             m_game.NeuClick();
+            if (self)
+                narrate();
             return;
         }
         if (key == 'G') {
             m_game.actGerauschExecute();
+            narrate();
             return;
         }
+        if (key == 'H' && sayHeights())
+            return;
     }
     m_game.FormKeyDown(key, shift);
+    if (self)
+        narrate(placeAsked);
 }
 
 void TQuaxelForm::keyReleaseEvent(QKeyEvent *event)

@@ -13,6 +13,7 @@ void TQuaxelForm::LoadHighScore()
 
 void TQuaxelForm::SpielAus()
 {
+    narrate(); // the end of the game and its score
     // The score the game kept, the one that is saved; the label only shows it.
     const int final = m_game.state().Score;
     if (final <= 0)

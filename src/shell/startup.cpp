@@ -14,16 +14,21 @@
 #include "services/waits.h"
 #include "update/updatesettings.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include <exception>
 
 namespace {
+
+// How long the greeting's words stay readable after the bird has gone.
+constexpr int BirdWordsKeptMs = 10000;
 
 QRect PrimaryScreenGeometry()
 {
@@ -147,7 +152,7 @@ void ProgramStart::greetAndCreateMainWindow()
 
     // Showing it for the first time centres the bird on the screen, over the pointer,
     // since no main window exists yet.
-    const auto bird = std::make_unique<TForm_Vogel>();
+    auto bird = std::make_unique<TForm_Vogel>();
     bird->Update();
     bird->move(centre);
     bird->setEnabled(true);
@@ -159,6 +164,15 @@ void ProgramStart::greetAndCreateMainWindow()
     bird->Update();
     m_mainWindow = m_setup.createMainWindow();
     bird->Update();
+    // A screen reader reads the bird's words when it comes to them, which at the
+    // program's start may be seconds later: the bird leaves the screen now, with its
+    // balloon, but its words stay readable a while.
+    if (QAccessible::isActive()) {
+        bird->SayText(QString(), false);
+        bird->hide();
+        m_birdWords = std::move(bird);
+        QTimer::singleShot(BirdWordsKeptMs, this, [this] { m_birdWords.reset(); });
+    }
 }
 
 void ProgramStart::showMainWindow()

@@ -91,6 +91,9 @@ private:
 
     Setup m_setup;
     std::unique_ptr<QWidget> m_mainWindow;
+    // The greeting bird, gone from the screen but kept a while for a screen reader that
+    // has not yet read its words.
+    std::unique_ptr<QWidget> m_birdWords;
     bool m_shown = false;
     Outcome m_outcome = Outcome::NotRun;
 };

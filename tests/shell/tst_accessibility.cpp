@@ -1,18 +1,23 @@
 #include "components/formcontrols.h"
 #include "modaldriver.h"
+#include "screenreaderrecorder.h"
 #include "shell/highscoretable.h"
 #include "shell/quaxelform.h"
 
+#include "components/accessibility.h"
 #include "components/fonts.h"
+#include "components/statictext.h"
 #include "dialogs/entrydialog.h"
 #include "dialogs/messagewindow.h"
 #include "mascot/balloon.h"
 #include "mascot/vogel.h"
 #include "services/highscorefile.h"
+#include "services/programtexts.h"
 #include "services/utility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +43,8 @@ Reading ReadingOf(QObject *object)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ProgramLanguage)
 
 class TestAccessibility : public QObject
 {
@@ -221,18 +228,25 @@ private slots:
         QVERIFY2(name.contains(QLatin1String("Anna 300")), qPrintable(name));
     }
 
+    // The window by its heading and its text as its description, once: the text field is
+    // named by the text without the heading and marked as the window's label, which a
+    // screen reader does not read again as loose text. The default button is marked,
+    // named so and holds the focus; Tab reaches the other one, whose Return answers for it.
     void aQuestionIsADialogAndANoticeAnAlert_data()
     {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("defaultButton");
+        QTest::addColumn<QStringList>("focusOrder"); // from the start, Tab after Tab
+        QTest::addColumn<bool>("answerAfterTab"); // Return on the button Tab moved to
         QTest::newRow("question") << (MessageButton::Yes | MessageButton::No) << "Frage:" << int(QAccessible::Dialog)
-                                  << "Frage:"
-                                  << "&Ja";
+                                  << "Frage:" << QStringList { "&Ja", "&Nein" } << false;
+        QTest::newRow("question, round again")
+            << (MessageButton::Yes | MessageButton::No) << "Frage:" << int(QAccessible::Dialog)
+            << "Frage:" << QStringList { "&Ja", "&Nein", "&Ja" } << true;
         QTest::newRow("notice") << MessageButton::Close << "" << int(QAccessible::AlertMessage) << ProgramName()
-                                << "&Schließen";
+                                << QStringList { "&Schließen", "&Schließen" } << true;
     }
     void aQuestionIsADialogAndANoticeAnAlert()
     {
@@ -240,25 +254,48 @@ private slots:
         QFETCH(QString, heading);
         QFETCH(int, role);
         QFETCH(QString, name);
-        QFETCH(QString, defaultButton);
+        QFETCH(QStringList, focusOrder);
+        QFETCH(bool, answerAfterTab);
         bool checked = false;
         WhenModalShown<TForm_Message>([&](TForm_Message *window) {
             const Reading reading = ReadingOf(window);
             QCOMPARE(int(reading.role), role);
             QCOMPARE(reading.name, name);
             QCOMPARE(reading.description, QStringLiteral("Spiel beenden?"));
+            QAccessibleInterface *text = QAccessible::queryAccessibleInterface(window->StaticText1);
+            QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Spiel beenden?"));
+            const auto labelled = text->relations(QAccessible::Labelled);
+            QCOMPARE(labelled.size(), 1);
+            QCOMPARE(labelled.first().first->object(), window);
+
             QStringList defaults;
             for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
                 QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
-                if (button->isVisibleTo(window) && iface->state().defaultButton)
+                if (!button->isVisibleTo(window))
+                    continue;
+                const bool isDefault = iface->state().defaultButton;
+                if (isDefault)
                     defaults.append(button->text());
+                QCOMPARE(iface->text(QAccessible::Description), isDefault ? QStringLiteral("Standard") : QString());
             }
-            QCOMPARE(defaults, QStringList { defaultButton });
+            QCOMPARE(defaults, QStringList { focusOrder.first() });
+
+            // The window's own focus, whether or not the platform has activated it yet.
+            QStringList focused;
+            for (int i = 0; i < focusOrder.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+                auto *button = qobject_cast<QAbstractButton *>(window->focusWidget());
+                focused << (button ? button->text() : QStringLiteral("(no button)"));
+            }
+            QCOMPARE(focused, focusOrder);
             checked = true;
-            window->reject();
+            QTest::keyClick(window->focusWidget(), Qt::Key_Return);
         });
-        ShowMessageWindow(QStringLiteral("Spiel beenden?"), buttons, heading, true);
+        const bool answer = ShowMessageWindow(QStringLiteral("Spiel beenden?"), buttons, heading, true);
         QVERIFY(checked);
+        // Return pressed the button with the focus; the start plus one Tab per further entry.
+        QCOMPARE(answer, answerAfterTab);
     }
 
     void aBalloonIsReadAsATooltipByWhatItSays_data()
@@ -288,11 +325,29 @@ private slots:
         QCOMPARE(reading.name, name);
     }
 
-    void theBirdIsReadByTheProgramsName()
+    // Not a second window of the program's name, and nothing a screen reader announces
+    // itself: a group, with each text the bird says in a notification of its own.
+    void theBirdIsAGroupThatSaysItsWords()
     {
+        const ScreenReaderRecorder reader(true);
         TForm_Vogel bird;
-        QCOMPARE(ReadingOf(&bird).role, QAccessible::Window);
+        QCOMPARE(ReadingOf(&bird).role, QAccessible::Grouping);
         QCOMPARE(ReadingOf(&bird).name, ProgramName());
+        bird.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bird));
+        ScreenReaderRecorder::events().clear();
+        // Two texts in a row: each shows with its own, which it keeps.
+        bird.SayText(QStringLiteral("Hallo"), false);
+        bird.SayText(QStringLiteral("Bitte\r\nwarten!"), false);
+        QStringList shown;
+        for (const ScreenReaderRecorder::Event &e : ScreenReaderRecorder::events())
+            if (e.type == QAccessible::ObjectShow && qobject_cast<TSpokenText *>(e.object))
+                shown << e.name;
+        QCOMPARE(shown, (QStringList { "Hallo", "Bitte\nwarten!" }));
+        QStringList kept;
+        for (const TSpokenText *words : bird.findChildren<TSpokenText *>())
+            kept << ReadingOf(const_cast<TSpokenText *>(words)).name;
+        QCOMPARE(kept, (QStringList { "Hallo", "Bitte\nwarten!" }));
     }
 
     void theNameFieldIsNamedByTheEntrysHeading()
@@ -313,7 +368,172 @@ private slots:
         QVERIFY(checked);
     }
 
+    // Tab from the field through the game's buttons and arrows, the left side, the logo
+    // and the line beside it, and round again; Shift+Tab the other way. The focus shows
+    // once it came with the keyboard.
+    void tabMovesThroughTheControlsInOrder()
+    {
+        const QStringList order { "GameGrid", "btn_neu", "btn_gerausch", "btn_pause", "i_left", "i_up", "i_right",
+            "i_down", "bt_ende", "bt_minimize", "bt_mail", "bt_download", "btn_help", "i_logo", "lb_kopf" };
+        showForm();
+        QCOMPARE(focusName(), QStringLiteral("GameGrid")); // the window's first stop when it opens
+        QVERIFY(!ShowsKeyboardFocus(QApplication::focusWidget()));
+        QStringList forward;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << focusName();
+        }
+        QCOMPARE(forward, order.mid(1) + order.mid(0, 1));
+        QVERIFY(ShowsKeyboardFocus(QApplication::focusWidget()));
+        QStringList backward;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << focusName();
+        }
+        QStringList reversed(order.rbegin(), order.rend());
+        QCOMPARE(backward, reversed);
+    }
+
+    // The game's keys act wherever the focus stands; Space and Return press the focused
+    // control.
+    void theGamesKeysWorkWhereverTheFocusStands_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("columnChange");
+        QTest::addColumn<bool>("soundSwitched");
+        for (const char *control : { "GameGrid", "btn_neu", "btn_pause", "i_up", "bt_ende", "lb_kopf" }) {
+            QTest::addRow("left on %s", control) << control << int(Qt::Key_Left) << -1 << false;
+            QTest::addRow("6 on %s", control) << control << int(Qt::Key_6) << 1 << false;
+            QTest::addRow("G on %s", control) << control << int(Qt::Key_G) << 0 << true;
+        }
+        QTest::newRow("space on the sound switch") << "btn_gerausch" << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("return on the right arrow") << "i_right" << int(Qt::Key_Return) << 1 << false;
+        QTest::newRow("space on the left arrow") << "i_left" << int(Qt::Key_Space) << -1 << false;
+    }
+    void theGamesKeysWorkWhereverTheFocusStands()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, columnChange);
+        QFETCH(bool, soundSwitched);
+        showForm();
+        QuaxelGame &game = m_form->game();
+        game.ResetGame();
+        const int column = game.state().PieceX;
+        const bool sound = game.state().SoundOn;
+        QWidget *target = m_form->control(focus);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(game.state().PieceX, column + columnChange);
+        QCOMPARE(game.state().SoundOn != sound, soundSwitched);
+        QCOMPARE(QApplication::focusWidget(), target); // arrows do not move the focus
+    }
+
+    // While a screen reader listens, the window's voice says what changed, once, in the
+    // program's language, and says it with the language; while none listens, nothing.
+    void theWindowSaysWhatChangedInItsLanguage_data()
+    {
+        QTest::addColumn<ProgramLanguage>("language");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("German") << ProgramLanguage::German
+                                << QStringList { "Neues Spiel. Balken, Spalte 6, Reihe 1", "Spalte 5, Reihe 1",
+                                       "Höhen 0 0 0 0 0 0 0 0 0 0", "Geräusche an" }
+                                << "de";
+        QTest::newRow("English") << ProgramLanguage::English
+                                 << QStringList { "New game. Bar, column 6, row 1", "column 5, row 1",
+                                        "Heights 0 0 0 0 0 0 0 0 0 0", "Sounds on" }
+                                 << "en";
+    }
+    void theWindowSaysWhatChangedInItsLanguage()
+    {
+        QFETCH(ProgramLanguage, language);
+        QFETCH(QStringList, heard);
+        QFETCH(QString, code);
+        InstallProgramTexts(language);
+        m_form = std::make_unique<TQuaxelForm>(); // its texts in the language
+        showForm();
+        const ScreenReaderRecorder reader(true);
+        auto *voice = m_form->findChild<TSpeaker *>();
+        QVERIFY(voice);
+        QuaxelGame &game = m_form->game();
+        game.state().PieceKind = 0;
+        game.state().PieceTurn = 0;
+        QStringList told;
+        const auto said = [&] {
+            const QList<ScreenReaderRecorder::Event> events = ScreenReaderRecorder::events();
+            ScreenReaderRecorder::events().clear();
+            for (const ScreenReaderRecorder::Event &e : events)
+                if (qobject_cast<TSpokenText *>(e.object) && e.type == QAccessible::ObjectShow)
+                    told << e.name;
+        };
+        game.ResetGame();
+        ++game.state().PiecesBegun; // as the loop's first piece
+        QTest::keyClick(m_form.get(), Qt::Key_X); // a key without a meaning: the window looks
+        said();
+        QTest::keyClick(m_form.get(), Qt::Key_Left);
+        said();
+        QTest::keyClick(m_form.get(), Qt::Key_X); // nothing changed: nothing said
+        said();
+        QTest::keyClick(m_form.get(), Qt::Key_H);
+        said();
+        QTest::keyClick(m_form.get(), Qt::Key_G);
+        said();
+        InstallProgramTexts(ProgramLanguage::German);
+        QCOMPARE(told, heard);
+
+        // Each text in the next notification: none renamed while a reader may still read it.
+        QCOMPARE(voice->findChildren<TSpokenText *>().size(), 8);
+        QStringList kept;
+        for (const TSpokenText *line : voice->findChildren<TSpokenText *>())
+            if (!line->text().isEmpty())
+                kept << line->text();
+        QCOMPARE(kept, heard);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(voice->lastLine());
+        QCOMPARE(iface->role(), QAccessible::Notification);
+        QCOMPARE(iface->text(QAccessible::Name), heard.last());
+        QVERIFY(iface->textInterface());
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), heard.last());
+        int start = -1, end = -1;
+        InstallProgramTexts(language);
+        const QString attributes = iface->textInterface()->attributes(0, &start, &end);
+        InstallProgramTexts(ProgramLanguage::German);
+        QCOMPARE(attributes, QStringLiteral("language:%1;").arg(code));
+        QCOMPARE(end - start, int(heard.last().size()));
+    }
+
+    void nothingIsSaidWhileNoScreenReaderListens()
+    {
+        showForm();
+        const ScreenReaderRecorder reader(false);
+        auto *voice = m_form->findChild<TSpeaker *>();
+        QVERIFY(voice);
+        QuaxelGame &game = m_form->game();
+        game.ResetGame();
+        ++game.state().PiecesBegun;
+        for (Qt::Key key : { Qt::Key_X, Qt::Key_Left, Qt::Key_H, Qt::Key_G })
+            QTest::keyClick(m_form.get(), key);
+        QCOMPARE(voice->text(), QString());
+        for (const TSpokenText *line : voice->findChildren<TSpokenText *>())
+            QVERIFY(line->isHidden());
+    }
+
 private:
+    void showForm()
+    {
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+    static QString focusName()
+    {
+        const QWidget *w = QApplication::focusWidget();
+        return w ? w->objectName() : QStringLiteral("(none)");
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<TQuaxelForm> m_form;
 };

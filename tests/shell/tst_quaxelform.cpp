@@ -235,7 +235,8 @@ private slots:
         QCOMPARE(w->geometry(), geometry);
         QCOMPARE(m_form->caption(name), caption);
         QCOMPARE(w->isVisibleTo(m_form.get()), visible);
-        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+        // Tab may reach a control, a click never moves the keyboard away from the window.
+        QVERIFY2(!(w->focusPolicy() & Qt::ClickFocus), qPrintable(name));
     }
 
     void labelsKeepTheirAnchorEdges()
