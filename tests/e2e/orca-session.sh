@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Sourced by end-to-end tests after xvfb-session.sh: the screen reader a blind player on
+# Debian 12 uses, listening to the program. A session bus and an accessibility bus of the
+# test's own, speech-dispatcher with espeak-ng on a silent sound device, and Orca with
+# settings of its own (no first-start questions) that writes what it says to its debug
+# output. The test presses keys as a player does and waits until Orca has said what it
+# should; every key and the words that followed it go into a transcript, printed and kept
+# with the screenshots when the test fails.
+#
+# orca_start                  starts the buses, speech and Orca, and waits until Orca speaks
+# orca_press KEY [HOLD]       presses a key (xdotool's name, e.g. s, Tab, shift+Tab) on
+#                             whatever has the keyboard, held HOLD seconds (0.08)
+# orca_expect TEXT...         waits (up to $orca_timeout s) until Orca has said each TEXT,
+#                             in this order, since the last key; a TEXT is a part of one
+#                             utterance. Fails with the transcript.
+# orca_spoken                 prints the utterances since the last key, one a line
+# orca_said TEXT              whether one of them contains TEXT
+# orca_count TEXT             how many of them contain TEXT
+# orca_transcript             prints the transcript so far
+# orca_fail MESSAGE           fails the test, keeping the transcript and Orca's debug output
+# orca_finish                 prints the transcript and keeps it in the screenshot folder
+#
+# The words of the program's language are spoken by Orca in its own: LANGUAGE and the
+# locale of Orca follow the test's LANGUAGE, German built into a private locale folder
+# when the machine has no German locale (speech-dispatcher refuses to start in a locale
+# it cannot set).
+
+orca_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+orca_log=$e2e_tmp/orca-debug.log
+orca_transcript_file=$e2e_tmp/orca-transcript.log
+orca_timeout=${ORCA_TIMEOUT:-20}
+orca_mark=0
+orca_key=""
+orca_key_time=0
+: >"$orca_transcript_file"
+
+orca_utterances() { /usr/bin/python3 "$orca_here/orcalog.py" "$orca_log" "${1:-0}"; }
+# What Orca presented (its echo of the keys left out) since the last key.
+orca_spoken() { orca_utterances "$orca_mark" | sed -n 's/^say\t//p'; }
+orca_said() { orca_spoken | grep -qF -- "$1"; }
+orca_count() { orca_spoken | grep -cF -- "$1"; }
+
+# The words since the last key go into the transcript under that key.
+orca_close_step() {
+    local words
+    words=$(orca_spoken | sed "s/^/    '/; s/\$/'/")
+    {
+        printf '%s (at %d s)\n' "${orca_key:-(start)}" "$orca_key_time"
+        [[ -n "$words" ]] && echo "$words" || echo "    (nothing)"
+    } >>"$orca_transcript_file"
+}
+orca_transcript() { cat "$orca_transcript_file"; }
+
+# The transcript of the whole run, printed; a run that passes keeps it as well.
+orca_finish() {
+    orca_close_step
+    orca_key="(end)"
+    orca_key_time=$SECONDS
+    echo "Transcript (key -> what Orca said):"
+    orca_transcript
+    mkdir -p "$shots"
+    cp "$orca_transcript_file" "$shots/"
+}
+# Fails with the transcript; fail keeps it with Orca's debug output and the logs.
+orca_fail() {
+    orca_finish
+    fail "$*"
+}
+
+orca_press() {
+    orca_close_step
+    orca_key="$1"
+    orca_key_time=$SECONDS
+    orca_mark=$(stat -c %s "$orca_log")
+    # A player's finger rests on the key a moment; a key with no time between its press and
+    # release is not what the program meets from a keyboard.
+    xdotool keydown "$1"
+    sleep "${2:-0.08}"
+    xdotool keyup "$1"
+}
+
+# Waits until every TEXT was said, in order, each within one utterance.
+orca_expect() {
+    local deadline=$((SECONDS + orca_timeout)) spoken
+    while :; do
+        spoken=$(orca_spoken)
+        if /usr/bin/python3 - "$spoken" "$@" <<'EOF'; then
+import sys
+lines, wanted = sys.argv[1].split("\n"), sys.argv[2:]
+i = 0
+for text in wanted:
+    while i < len(lines) and text not in lines[i]:
+        i += 1
+    if i == len(lines):
+        sys.exit(1)
+    i += 1
+EOF
+            return 0
+        fi
+        ((SECONDS < deadline)) || break
+        sleep 0.2
+    done
+    orca_fail "after ${orca_key:-the start} Orca did not say: $(printf "'%s' " "$@")"
+}
+
+orca_start() {
+    # The session bus of the test, with the accessibility bus that screen readers and
+    # programs meet on; its services write into files, not the test's output.
+    local bus
+    bus=$(timeout 10 dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$e2e_tmp/dbus.log") \
+        || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    e2e_helpers+=("${bus##*$'\n'}")
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$e2e_tmp/atspi-bus.log" 2>&1 </dev/null &
+    e2e_helpers+=($!)
+
+    # Orca's language follows the test's. German speech needs a German locale, which a
+    # build machine seldom has: built into a private folder then.
+    export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+    local orca_env=(LANGUAGE="${LANGUAGE:-de}" LC_ALL= LC_MESSAGES=)
+    mkdir -p "$e2e_tmp/locale"
+    case ${LANGUAGE:-de} in
+        en*) orca_env+=(LANG=C.UTF-8) ;;
+        *)
+            if locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+                orca_env+=(LANG=de_DE.UTF-8)
+            elif localedef -i de_DE -f UTF-8 "$e2e_tmp/locale/de_DE.UTF-8" >"$e2e_tmp/localedef.log" 2>&1 \
+                || [[ -e "$e2e_tmp/locale/de_DE.UTF-8/LC_CTYPE" ]]; then
+                orca_env+=(LANG=de_DE.UTF-8 LOCPATH="$e2e_tmp/locale")
+            else
+                orca_env+=(LANG=C.UTF-8)
+            fi
+            ;;
+    esac
+
+    # speech-dispatcher with espeak-ng, Debian's default voice, on a sound device that
+    # swallows everything: the words are read from Orca's output, and no test makes a sound.
+    mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+    printf 'pcm.!default { type null }\n' >"$e2e_tmp/silent.asoundrc"
+    cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LogDir "$e2e_tmp"
+LogLevel 3
+EOF
+    env "${orca_env[@]}" ALSA_CONFIG_PATH="$e2e_tmp/silent.asoundrc" \
+        speech-dispatcher --run-single --timeout 0 >"$e2e_tmp/speech-dispatcher-output.log" 2>&1 </dev/null &
+    e2e_helpers+=($!)
+    for _ in $(seq 100); do
+        [[ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ]] && break
+        sleep 0.1
+    done
+    [[ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ]] || fail "speech-dispatcher did not start"
+
+    # Orca with a settings folder of its own. Its debug output is buffered in blocks: the
+    # customisation Orca loads at its start makes it write each line at once, so that a
+    # test sees what was said when it was said.
+    local prefs=$XDG_DATA_HOME/orca
+    mkdir -p "$prefs"
+    cat >"$prefs/orca-customizations.py" <<'EOF'
+import orca.debug
+
+if orca.debug.debugFile:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+EOF
+    : >"$orca_log"
+    env "${orca_env[@]}" orca --user-prefs "$prefs" --debug-file "$orca_log" >"$e2e_tmp/orca-output.log" 2>&1 </dev/null &
+    e2e_helpers+=($!)
+    # Orca greets when it is ready (in its language); it has turned the accessibility of
+    # the desktop on by then.
+    orca_expect "."
+    orca_close_step
+    orca_key="(program start)"
+    orca_key_time=$SECONDS
+    orca_mark=$(stat -c %s "$orca_log")
+}
