@@ -30,34 +30,30 @@ orca_log=$e2e_tmp/orca-debug.log
 orca_transcript_file=$e2e_tmp/orca-transcript.log
 orca_timeout=${ORCA_TIMEOUT:-20}
 orca_mark=0
+orca_keys=$e2e_tmp/orca-keys.log
 orca_key=""
-orca_key_time=0
-: >"$orca_transcript_file"
+: >"$orca_keys"
 
-orca_utterances() { /usr/bin/python3 "$orca_here/orcalog.py" "$orca_log" "${1:-0}"; }
+orca_utterances() { /usr/bin/python3 "$orca_here/orcalog.py" print "$orca_log" "${1:-0}"; }
 # What Orca presented (its echo of the keys left out) since the last key.
 orca_spoken() { orca_utterances "$orca_mark" | sed -n 's/^say\t//p'; }
 orca_said() { orca_spoken | grep -qF -- "$1"; }
 orca_count() { orca_spoken | grep -cF -- "$1"; }
 
-# The words since the last key go into the transcript under that key.
-orca_close_step() {
-    local words
-    words=$(orca_spoken | sed "s/^/    '/; s/\$/'/")
-    {
-        printf '%s (at %d s)\n' "${orca_key:-(start)}" "$orca_key_time"
-        [[ -n "$words" ]] && echo "$words" || echo "    (nothing)"
-    } >>"$orca_transcript_file"
+# The keys pressed, each with the size of Orca's debug output at that moment.
+orca_note_key() {
+    orca_key="$1"
+    orca_mark=$(stat -c %s "$orca_log")
+    printf '%s\t%s\t%s\n' "$orca_mark" "$SECONDS" "$1" >>"$orca_keys"
 }
-orca_transcript() { cat "$orca_transcript_file"; }
+# The transcript of the run so far: each key, and what Orca said after it.
+orca_transcript() { /usr/bin/python3 "$orca_here/orcalog.py" transcript "$orca_log" "$orca_keys"; }
 
-# The transcript of the whole run, printed; a run that passes keeps it as well.
+# The transcript, printed and kept in the screenshot folder (a run that passes keeps it too).
 orca_finish() {
-    orca_close_step
-    orca_key="(end)"
-    orca_key_time=$SECONDS
+    orca_transcript >"$orca_transcript_file"
     echo "Transcript (key -> what Orca said):"
-    orca_transcript
+    cat "$orca_transcript_file"
     mkdir -p "$shots"
     cp "$orca_transcript_file" "$shots/"
 }
@@ -68,10 +64,7 @@ orca_fail() {
 }
 
 orca_press() {
-    orca_close_step
-    orca_key="$1"
-    orca_key_time=$SECONDS
-    orca_mark=$(stat -c %s "$orca_log")
+    orca_note_key "$1"
     # A player's finger rests on the key a moment; a key with no time between its press and
     # release is not what the program meets from a keyboard.
     xdotool keydown "$1"
@@ -81,26 +74,24 @@ orca_press() {
 
 # Waits until every TEXT was said, in order, each within one utterance.
 orca_expect() {
-    local deadline=$((SECONDS + orca_timeout)) spoken
-    while :; do
-        spoken=$(orca_spoken)
-        if /usr/bin/python3 - "$spoken" "$@" <<'EOF'; then
-import sys
-lines, wanted = sys.argv[1].split("\n"), sys.argv[2:]
-i = 0
-for text in wanted:
-    while i < len(lines) and text not in lines[i]:
-        i += 1
-    if i == len(lines):
-        sys.exit(1)
-    i += 1
-EOF
-            return 0
-        fi
-        ((SECONDS < deadline)) || break
-        sleep 0.2
-    done
-    orca_fail "after ${orca_key:-the start} Orca did not say: $(printf "'%s' " "$@")"
+    /usr/bin/python3 "$orca_here/orcalog.py" wait "$orca_log" "$orca_mark" "$orca_timeout" "$@" >/dev/null \
+        || orca_fail "after ${orca_key:-the start} Orca did not say: $(printf "'%s' " "$@")"
+}
+
+# A German locale in a folder of locales, $ORCA_LOCALES (kept between runs: building it
+# takes seconds, on a loaded machine many) or else one of the test's own.
+orca_locales=${ORCA_LOCALES:-$e2e_tmp/locales}
+orca_german_locale() {
+    [[ -e "$orca_locales/de_DE.UTF-8/LC_CTYPE" ]] && return 0
+    local building=$orca_locales/building.$$
+    mkdir -p "$building"
+    # localedef warns of details of the locale's source and then exits 1: what counts is
+    # whether it wrote the locale.
+    localedef -i de_DE -f UTF-8 "$building/de_DE.UTF-8" >"$e2e_tmp/localedef.log" 2>&1
+    [[ -e "$building/de_DE.UTF-8/LC_CTYPE" ]] || { rm -rf "$building"; return 1; }
+    mv -T "$building/de_DE.UTF-8" "$orca_locales/de_DE.UTF-8" 2>/dev/null
+    rm -rf "$building"
+    [[ -e "$orca_locales/de_DE.UTF-8/LC_CTYPE" ]]
 }
 
 orca_start() {
@@ -118,15 +109,13 @@ orca_start() {
     # build machine seldom has: built into a private folder then.
     export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
     local orca_env=(LANGUAGE="${LANGUAGE:-de}" LC_ALL= LC_MESSAGES=)
-    mkdir -p "$e2e_tmp/locale"
     case ${LANGUAGE:-de} in
         en*) orca_env+=(LANG=C.UTF-8) ;;
         *)
             if locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
                 orca_env+=(LANG=de_DE.UTF-8)
-            elif localedef -i de_DE -f UTF-8 "$e2e_tmp/locale/de_DE.UTF-8" >"$e2e_tmp/localedef.log" 2>&1 \
-                || [[ -e "$e2e_tmp/locale/de_DE.UTF-8/LC_CTYPE" ]]; then
-                orca_env+=(LANG=de_DE.UTF-8 LOCPATH="$e2e_tmp/locale")
+            elif orca_german_locale; then
+                orca_env+=(LANG=de_DE.UTF-8 LOCPATH="$orca_locales")
             else
                 orca_env+=(LANG=C.UTF-8)
             fi
@@ -165,13 +154,11 @@ if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 EOF
     : >"$orca_log"
+    orca_note_key "(Orca's start)"
     env "${orca_env[@]}" orca --user-prefs "$prefs" --debug-file "$orca_log" >"$e2e_tmp/orca-output.log" 2>&1 </dev/null &
     e2e_helpers+=($!)
     # Orca greets when it is ready (in its language); it has turned the accessibility of
     # the desktop on by then.
     orca_expect "."
-    orca_close_step
-    orca_key="(program start)"
-    orca_key_time=$SECONDS
-    orca_mark=$(stat -c %s "$orca_log")
+    orca_note_key "(program start)"
 }

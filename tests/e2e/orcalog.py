@@ -1,62 +1,113 @@
 #!/usr/bin/python3
 """Reads what Orca spoke from its debug output.
 
-Usage: orcalog.py LOG [OFFSET]
+Usage:
+  orcalog.py print LOG OFFSET                 prints every utterance from byte OFFSET of the
+                                              debug file on
+  orcalog.py transcript LOG KEYS              prints each key of the file KEYS (lines
+                                              "OFFSET<TAB>SECOND<TAB>KEY", the key pressed
+                                              when the debug file had OFFSET bytes) and what
+                                              Orca said after it, its echo of the key left out
+  orcalog.py wait LOG OFFSET SECONDS TEXT...  waits until Orca has said each TEXT, in this
+                                              order, each within one utterance, from OFFSET on;
+                                              prints the utterances then and exits 0, or
+                                              after SECONDS with 1
 
-Prints every utterance the screen reader sent to speech from byte OFFSET of its debug
-file on, one a line: "say<TAB>words" for what it presents, "echo<TAB>words" for its echo
-of the keys pressed. Line breaks inside an utterance are printed as " / ".
+An utterance is printed a line: "say<TAB>words" for what Orca presents, "echo<TAB>words"
+for its echo of the keys pressed (never matched by wait). Line breaks inside an utterance
+are printed as " / ".
 
 Orca writes each utterance as
     12:34:56.789012 - SPEECH OUTPUT: 'words'{voice}
-and its key echo as
+(with " voice=NAME" before the voice for all but the default voice), and its key echo as
     12:34:56.789012 - SPEECH OUTPUT: 'tab ' {voice}
-An utterance with line breaks continues on lines indented to the text after the time.
+An utterance with line breaks goes on in lines indented to the text after the time.
 """
 import re
 import sys
+import time
 
 START = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '")
-# The end of the words: the quote, then the voice (a dict), after a space for an echo and
-# after the name of any voice but the default one.
 END = re.compile(r"'(?P<echo> )?( voice=\w+)?\{.*\}$")
 INDENT = " " * 18
 
 
 def utterances(text):
+    """The (kind, words) of every complete utterance in the text."""
     lines = text.split("\n")
+    # The last line may still be being written.
+    lines.pop()
     i = 0
     while i < len(lines):
-        line = lines[i]
+        start = START.match(lines[i])
         i += 1
-        start = START.match(line)
         if not start:
             continue
-        parts = [line[start.end():]]
-        # The words end at the line that closes the quote with the voice.
+        parts = [lines[i - 1][start.end():]]
         while not END.search(parts[-1]) and i < len(lines) and lines[i].startswith(INDENT):
             parts.append(lines[i][len(INDENT):])
             i += 1
-        words = "\n".join(parts)
-        end = None
-        for end in END.finditer(words):
-            pass
-        if end is None:
-            yield "say", words.replace("\n", " / ")
+        end = END.search(parts[-1])
+        if not end:
             continue
-        echo = end.group("echo") is not None
-        yield ("echo" if echo else "say"), words[:end.start()].replace("\n", " / ").strip()
+        parts[-1] = parts[-1][:end.start()]
+        words = " / ".join(part.rstrip("\r") for part in parts).strip()
+        yield ("echo" if end.group("echo") else "say"), words
+
+
+def read(path, offset):
+    with open(path, "rb") as log:
+        log.seek(offset)
+        return list(utterances(log.read().decode("utf-8", "replace")))
+
+
+def said_in_order(spoken, wanted):
+    said = [words for kind, words in spoken if kind == "say"]
+    i = 0
+    for text in wanted:
+        while i < len(said) and text not in said[i]:
+            i += 1
+        if i == len(said):
+            return False
+        i += 1
+    return True
+
+
+def transcript(path, keys):
+    steps = [line.rstrip("\n").split("\t", 2) for line in open(keys, encoding="utf-8") if line.strip()]
+    with open(path, "rb") as log:
+        data = log.read()
+    for number, (offset, second, key) in enumerate(steps):
+        end = int(steps[number + 1][0]) if number + 1 < len(steps) else len(data)
+        print("%s (at %s s)" % (key, second))
+        # The part of the debug output up to the next key, to the end of its last line.
+        said = [words for kind, words in utterances(data[int(offset):end].decode("utf-8", "replace") + "\n")
+                if kind == "say"]
+        for words in said or ["(nothing)"]:
+            print("    " + (words if words == "(nothing)" else "'%s'" % words))
 
 
 def main(args):
-    path = args[0]
-    offset = int(args[1]) if len(args) > 1 else 0
-    with open(path, "rb") as log:
-        log.seek(offset)
-        text = log.read().decode("utf-8", "replace")
-    for kind, words in utterances(text):
+    if args and args[0] == "transcript":
+        transcript(args[1], args[2])
+        return 0
+    command, path, offset = args[0], args[1], int(args[2])
+    if command == "print":
+        spoken = read(path, offset)
+        found = True
+    elif command == "wait":
+        deadline = time.monotonic() + float(args[3])
+        while True:
+            spoken = read(path, offset)
+            found = said_in_order(spoken, args[4:])
+            if found or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+    else:
+        sys.exit(__doc__)
+    for kind, words in spoken:
         print("%s\t%s" % (kind, words))
-    return 0
+    return 0 if found else 1
 
 
 if __name__ == "__main__":
