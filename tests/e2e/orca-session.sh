@@ -13,9 +13,12 @@
 # orca_expect TEXT...         waits (up to $orca_timeout s) until Orca has said each TEXT,
 #                             in this order, since the last key; a TEXT is a part of one
 #                             utterance. Fails with the transcript.
+# orca_first TEXT...          waits until Orca said any TEXT since the last key; prints the
+#                             first utterance holding one, or returns 1 after $orca_timeout s
 # orca_spoken                 prints the utterances since the last key, one a line
-# orca_said TEXT              whether one of them contains TEXT
-# orca_count TEXT             how many of them contain TEXT
+# orca_once TEXT              fails unless Orca said TEXT exactly once between the key
+#                             before the last one and the last one (what a key caused is
+#                             complete once the next key's words were heard)
 # orca_transcript             prints the transcript so far
 # orca_fail MESSAGE           fails the test, keeping the transcript and Orca's debug output
 # orca_finish                 prints the transcript and keeps it in the screenshot folder
@@ -30,18 +33,24 @@ orca_log=$e2e_tmp/orca-debug.log
 orca_transcript_file=$e2e_tmp/orca-transcript.log
 orca_timeout=${ORCA_TIMEOUT:-20}
 orca_mark=0
+orca_previous_mark=0
 orca_keys=$e2e_tmp/orca-keys.log
 orca_key=""
+orca_previous_key=""
 : >"$orca_keys"
 
-orca_utterances() { /usr/bin/python3 "$orca_here/orcalog.py" print "$orca_log" "${1:-0}"; }
+orca_utterances() { /usr/bin/python3 "$orca_here/orcalog.py" print "$orca_log" "$@"; }
 # What Orca presented (its echo of the keys left out) since the last key.
 orca_spoken() { orca_utterances "$orca_mark" | sed -n 's/^say\t//p'; }
-orca_said() { orca_spoken | grep -qF -- "$1"; }
-orca_count() { orca_spoken | grep -cF -- "$1"; }
+orca_once() {
+    local times
+    times=$(orca_utterances "$orca_previous_mark" "$orca_mark" | sed -n 's/^say\t//p' | grep -cF -- "$1")
+    ((times == 1)) || orca_fail "Orca said '$1' $times times after ${orca_previous_key:-the start}"
+}
 
 # The keys pressed, each with the size of Orca's debug output at that moment.
 orca_note_key() {
+    orca_previous_key=$orca_key orca_previous_mark=$orca_mark
     orca_key="$1"
     orca_mark=$(stat -c %s "$orca_log")
     printf '%s\t%s\t%s\n' "$orca_mark" "$SECONDS" "$1" >>"$orca_keys"
@@ -93,6 +102,8 @@ orca_german_locale() {
     rm -rf "$building"
     [[ -e "$orca_locales/de_DE.UTF-8/LC_CTYPE" ]]
 }
+
+orca_first() { /usr/bin/python3 "$orca_here/orcalog.py" first "$orca_log" "$orca_mark" "$orca_timeout" "$@"; }
 
 orca_start() {
     # The session bus of the test, with the accessibility bus that screen readers and
@@ -157,8 +168,11 @@ EOF
     orca_note_key "(Orca's start)"
     env "${orca_env[@]}" orca --user-prefs "$prefs" --debug-file "$orca_log" >"$e2e_tmp/orca-output.log" 2>&1 </dev/null &
     e2e_helpers+=($!)
-    # Orca greets when it is ready (in its language); it has turned the accessibility of
-    # the desktop on by then.
+    # Orca greets when it is ready (in its language), on a loaded machine after many seconds;
+    # it has turned the accessibility of the desktop on by then.
+    local timeout=$orca_timeout
+    orca_timeout=60
     orca_expect "."
+    orca_timeout=$timeout
     orca_note_key "(program start)"
 }

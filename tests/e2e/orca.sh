@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# A blind player's game, heard through Orca, the screen reader of Debian 12: the program
-# started, the controls reached with Tab, a new game, moves, a pause and the notice an
-# arrow key brings in it, the game resumed and played to its end, the help and the quit
-# question - each step checked against what Orca said (its debug output). The keys go to
-# whatever has the keyboard, as a player's do; nothing is clicked.
-# Usage: orca.sh <path to Quaxel> <folder for the transcript and logs of a failed run>;
-# LANGUAGE picks the language (de or en). The transcript (key -> words) is printed and
-# kept in the folder.
+# A blind player's game, heard through Orca, the screen reader of Debian 12: the greeting
+# and the window, the controls reached with Tab, a new game, moves, a pause and the notice
+# an arrow key brings in it, the game resumed and played to its end, the help and the quit
+# question with its buttons - each step checked against what Orca said (its debug output),
+# and nothing said twice. The keys go to whatever has the keyboard, as a player's do;
+# nothing is clicked, nothing is looked at.
+# Usage: orca.sh <path to Quaxel> <folder for the transcript and logs>; LANGUAGE picks
+# the language (de or en). The transcript (key -> words) is printed and kept in the folder.
 set -uo pipefail
 program=$1
 shots=$2
@@ -14,49 +14,93 @@ export E2E_DESKTOP=1
 source "$(dirname "$0")/xvfb-session.sh"
 source "$(dirname "$0")/orca-session.sh"
 
-# The program's words in each language.
+# The program's words in each language, and the main window as Orca presents it (its
+# role in Orca's language).
 if [[ "${LANGUAGE:-de}" == en* ]]; then
+    window="Quaxel frame." hello="Hello"
+    field="Playing field" new_game_button="Start game" sounds="Game sounds" pause_button="Pause"
+    new_game="New game." column="column" paused="Paused" resumed="Resumed" game_over="Game over"
     pause_notice="The game is paused."
     help_text="A game to get hooked on."
-    question="Quit the game?"
-    yes="Yes"
+    question="Quit the game?" yes="Yes" no="No" default="default"
 else
+    window="Quaxel Rahmen." hello="Hallo"
+    field="Spielfeld" new_game_button="Neues Spiel" sounds="Spielgeräusche" pause_button="Pause"
+    new_game="Neues Spiel." column="Spalte" paused="Pause" resumed="Weiter" game_over="Spiel vorbei"
     pause_notice="Es ist Spielpause."
     help_text="Ein Spiel zum süchtig werden."
-    question="Spiel beenden?"
-    yes="Ja"
+    question="Spiel beenden?" yes="Ja" no="Nein" default="Standard"
 fi
 
 orca_start
+start=$orca_mark
 start_game "$program"
 win=$(main_window) || orca_fail "no window of class TQuaxelForm"
-# The window is presented by its name when it gets the keyboard.
-orca_expect "Quaxel"
+# The bird's greeting, then the window by its name once it has the keyboard.
+orca_expect "$hello" "$window"
 wait_for_focus "$win" || orca_fail "the window did not get the keyboard"
 
-# New game; the moves.
-orca_press s
-orca_press Left
-orca_press Right
+# The controls, one after the other with Tab and back with Shift+Tab, each by its name.
+orca_press Tab
+orca_expect "$field"
+# One window, presented once: the bird's is not a second one of the same name.
+orca_press Tab
+orca_expect "$new_game_button"
+[[ $(orca_utterances "$start" "$orca_mark" | grep -cxF "say"$'\t'"$window") == 1 ]] \
+    || orca_fail "the window \"Quaxel\" was presented more than once at the start"
+orca_press Tab
+orca_expect "$sounds"
+orca_press shift+Tab
+orca_expect "$new_game_button"
 
-# A pause; an arrow key in it brings a notice, which Orca reads; Escape closes it and the
-# window is presented again.
+# A new game, wherever the keyboard is: its first piece and where it is; each move says
+# where the piece now is.
+orca_press s
+orca_expect "$new_game" "$column"
+for key in Left Right Up; do
+    orca_press "$key"
+    orca_expect "$column"
+done
+
+# The pause, said once; an arrow key in it brings the notice, read once; Escape closes it
+# and the window is back.
 orca_press p
+orca_expect "$paused"
 orca_press Left
 orca_expect "$pause_notice"
+orca_once "$paused"
 orca_press Escape
-orca_expect "Quaxel"
+orca_expect "$window"
+orca_once "$pause_notice"
 orca_press w
+orca_expect "$resumed"
 
-# The help, read when it opens; closed with Escape.
+# Drops until the pile reaches the top: each drop brings the next piece, said with its
+# column, until the game is over, said with the points.
+over=""
+for _ in $(seq 40); do
+    orca_press Down
+    said=$(orca_first "$column" "$game_over") || orca_fail "a drop brought neither a piece nor the end"
+    [[ "$said" == *"$game_over"* ]] && { over=$said; break; }
+done
+[[ -n "$over" ]] || orca_fail "the game did not end after 40 drops"
+
+# The help, read when it opens and read once; closed with Escape.
 orca_press F1
 orca_expect "$help_text"
 orca_press Escape
-orca_expect "Quaxel"
+orca_expect "$window"
+orca_once "$help_text"
 
-# The quit question, read with its buttons; Return answers yes and the program ends.
+# The quit question, read with its buttons, the default one said to be the default; Tab
+# reaches the other; Return on the default answers yes and the program ends.
 orca_press F10
-orca_expect "$question" "$yes"
+orca_expect "$question" "$yes" "$default"
+orca_press Tab
+orca_expect "$no"
+orca_once "$question"
+orca_press shift+Tab
+orca_expect "$yes"
 orca_press Return
 for _ in $(seq 100); do
     kill -0 "$app_pid" 2>/dev/null || break

@@ -2,8 +2,8 @@
 """Reads what Orca spoke from its debug output.
 
 Usage:
-  orcalog.py print LOG OFFSET                 prints every utterance from byte OFFSET of the
-                                              debug file on
+  orcalog.py print LOG OFFSET [END]           prints every utterance from byte OFFSET of the
+                                              debug file on (up to byte END)
   orcalog.py transcript LOG KEYS              prints each key of the file KEYS (lines
                                               "OFFSET<TAB>SECOND<TAB>KEY", the key pressed
                                               when the debug file had OFFSET bytes) and what
@@ -12,6 +12,9 @@ Usage:
                                               order, each within one utterance, from OFFSET on;
                                               prints the utterances then and exits 0, or
                                               after SECONDS with 1
+  orcalog.py first LOG OFFSET SECONDS TEXT... waits until Orca has said any TEXT; prints the
+                                              first utterance that holds one and exits 0, or
+                                              after SECONDS exits 1
 
 An utterance is printed a line: "say<TAB>words" for what Orca presents, "echo<TAB>words"
 for its echo of the keys pressed (never matched by wait). Line breaks inside an utterance
@@ -55,10 +58,11 @@ def utterances(text):
         yield ("echo" if end.group("echo") else "say"), words
 
 
-def read(path, offset):
+def read(path, offset, end=None):
     with open(path, "rb") as log:
         log.seek(offset)
-        return list(utterances(log.read().decode("utf-8", "replace")))
+        data = log.read() if end is None else log.read(end - offset) + b"\n"
+    return list(utterances(data.decode("utf-8", "replace")))
 
 
 def said_in_order(spoken, wanted):
@@ -93,7 +97,7 @@ def main(args):
         return 0
     command, path, offset = args[0], args[1], int(args[2])
     if command == "print":
-        spoken = read(path, offset)
+        spoken = read(path, offset, int(args[3]) if len(args) > 3 else None)
         found = True
     elif command == "wait":
         deadline = time.monotonic() + float(args[3])
@@ -102,6 +106,16 @@ def main(args):
             found = said_in_order(spoken, args[4:])
             if found or time.monotonic() > deadline:
                 break
+            time.sleep(0.1)
+    elif command == "first":
+        deadline = time.monotonic() + float(args[3])
+        while True:
+            for kind, words in read(path, offset):
+                if kind == "say" and any(text in words for text in args[4:]):
+                    print(words)
+                    return 0
+            if time.monotonic() > deadline:
+                return 1
             time.sleep(0.1)
     else:
         sys.exit(__doc__)
