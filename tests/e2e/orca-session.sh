@@ -19,6 +19,9 @@
 # orca_once TEXT              fails unless Orca said TEXT exactly once between the key
 #                             before the last one and the last one (what a key caused is
 #                             complete once the next key's words were heard)
+# orca_voices                 prints the languages of the voices Orca spoke in since the
+#                             program started, each once (Orca 43 takes the language from
+#                             its own settings and locale, not from the program)
 # orca_transcript             prints the transcript so far
 # orca_fail MESSAGE           fails the test, keeping the transcript and Orca's debug output
 # orca_finish                 prints the transcript and keeps it in the screenshot folder
@@ -34,6 +37,7 @@ orca_transcript_file=$e2e_tmp/orca-transcript.log
 orca_timeout=${ORCA_TIMEOUT:-20}
 orca_mark=0
 orca_previous_mark=0
+orca_program_mark=0
 orca_keys=$e2e_tmp/orca-keys.log
 orca_key=""
 orca_previous_key=""
@@ -47,6 +51,8 @@ orca_once() {
     times=$(orca_utterances "$orca_previous_mark" "$orca_mark" | sed -n 's/^say\t//p' | grep -cF -- "$1")
     ((times == 1)) || orca_fail "Orca said '$1' $times times after ${orca_previous_key:-the start}"
 }
+
+orca_voices() { /usr/bin/python3 "$orca_here/orcalog.py" voices "$orca_log" "$orca_program_mark"; }
 
 # The keys pressed, each with the size of Orca's debug output at that moment.
 orca_note_key() {
@@ -174,5 +180,8 @@ EOF
     orca_timeout=60
     orca_expect "."
     orca_timeout=$timeout
+    # A screen reader without speech would say nothing to a player.
+    grep -aq "Speech Dispatcher service failed to connect" "$orca_log" && orca_fail "Orca has no speech"
     orca_note_key "(program start)"
+    orca_program_mark=$orca_mark
 }

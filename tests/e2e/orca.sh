@@ -17,14 +17,14 @@ source "$(dirname "$0")/orca-session.sh"
 # The program's words in each language, and the main window as Orca presents it (its
 # role in Orca's language).
 if [[ "${LANGUAGE:-de}" == en* ]]; then
-    window="Quaxel frame." hello="Hello"
+    window="Quaxel frame." hello="Hello" voice="en"
     field="Playing field" new_game_button="Start game" sounds="Game sounds" pause_button="Pause"
     new_game="New game." column="column" paused="Paused" resumed="Resumed" game_over="Game over"
     pause_notice="The game is paused."
     help_text="A game to get hooked on."
     question="Quit the game?" yes="Yes" no="No" default="default"
 else
-    window="Quaxel Rahmen." hello="Hallo"
+    window="Quaxel Rahmen." hello="Hallo" voice="de"
     field="Spielfeld" new_game_button="Neues Spiel" sounds="Spielgeräusche" pause_button="Pause"
     new_game="Neues Spiel." column="Spalte" paused="Pause" resumed="Weiter" game_over="Spiel vorbei"
     pause_notice="Es ist Spielpause."
@@ -111,5 +111,9 @@ code=0
 wait "$app_pid" || code=$?
 app_pid=""
 [[ $code == 0 ]] || orca_fail "exit code $code"
+# Every word in a voice of the game's language (the player's Orca speaks theirs).
+voices=$(orca_voices)
+echo "Orca's voices: $voices"
+[[ -n "$voices" && -z "$(grep -v "^$voice" <<<"$voices")" ]] || orca_fail "Orca spoke in $voices, not $voice"
 orca_finish
 echo "PASS"

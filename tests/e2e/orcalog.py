@@ -4,6 +4,8 @@
 Usage:
   orcalog.py print LOG OFFSET [END]           prints every utterance from byte OFFSET of the
                                               debug file on (up to byte END)
+  orcalog.py voices LOG OFFSET                prints the languages of the voices Orca spoke in
+                                              from OFFSET on, each once
   orcalog.py transcript LOG KEYS              prints each key of the file KEYS (lines
                                               "OFFSET<TAB>SECOND<TAB>KEY", the key pressed
                                               when the debug file had OFFSET bytes) and what
@@ -31,12 +33,15 @@ import sys
 import time
 
 START = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '")
+# After handing an utterance to speech-dispatcher, Orca notes the voice's settings there.
+VOICE = re.compile(r"^ +SD rate .*, language (\S+)$")
 END = re.compile(r"'(?P<echo> )?( voice=\w+)?\{.*\}$")
 INDENT = " " * 18
 
 
-def utterances(text):
-    """The (kind, words) of every complete utterance in the text."""
+def utterances(text, voices=None):
+    """The (kind, words) of every complete utterance in the text; the language of the voice
+    each was spoken in goes into the list voices."""
     lines = text.split("\n")
     # The last line may still be being written.
     lines.pop()
@@ -55,6 +60,14 @@ def utterances(text):
             continue
         parts[-1] = parts[-1][:end.start()]
         words = " / ".join(part.rstrip("\r") for part in parts).strip()
+        if voices is not None:
+            for line in lines[i:i + 4]:
+                voice = VOICE.match(line)
+                if voice:
+                    voices.append(voice.group(1))
+                    break
+                if START.match(line):
+                    break
         yield ("echo" if end.group("echo") else "say"), words
 
 
@@ -96,6 +109,14 @@ def main(args):
         transcript(args[1], args[2])
         return 0
     command, path, offset = args[0], args[1], int(args[2])
+    if command == "voices":
+        with open(path, "rb") as log:
+            log.seek(offset)
+            voices = []
+            list(utterances(log.read().decode("utf-8", "replace"), voices))
+        for voice in sorted(set(voices)):
+            print(voice)
+        return 0
     if command == "print":
         spoken = read(path, offset, int(args[3]) if len(args) > 3 else None)
         found = True
