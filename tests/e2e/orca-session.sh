@@ -81,10 +81,9 @@ orca_fail() {
 orca_press() {
     orca_note_key "$1"
     # A player's finger rests on the key a moment; a key with no time between its press and
-    # release is not what the program meets from a keyboard.
-    xdotool keydown "$1"
-    sleep "${2:-0.08}"
-    xdotool keyup "$1"
+    # release is not what the program meets from a keyboard. One xdotool for both: two could
+    # lie so far apart on a loaded machine that the X server repeats the key.
+    xdotool keydown "$1" sleep "${2:-0.08}" keyup "$1"
 }
 
 # Waits until every TEXT was said, in order, each within one utterance.

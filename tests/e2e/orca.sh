@@ -18,14 +18,14 @@ source "$(dirname "$0")/orca-session.sh"
 # role in Orca's language).
 if [[ "${LANGUAGE:-de}" == en* ]]; then
     window="Quaxel frame." hello="Hello" voice="en"
-    field="Playing field" new_game_button="Start game" sounds="Game sounds" pause_button="Pause"
+    field="Playing field" no_game="No game" new_game_button="Start game" pause_button="Pause"
     new_game="New game." column="column" paused="Paused" resumed="Resumed" game_over="Game over"
     pause_notice="The game is paused."
     help_text="A game to get hooked on."
     question="Quit the game?" yes="Yes" no="No" default="default"
 else
     window="Quaxel Rahmen." hello="Hallo" voice="de"
-    field="Spielfeld" new_game_button="Neues Spiel" sounds="Spielgeräusche" pause_button="Pause"
+    field="Spielfeld" no_game="Kein Spiel" new_game_button="Neues Spiel" pause_button="Pause"
     new_game="Neues Spiel." column="Spalte" paused="Pause" resumed="Weiter" game_over="Spiel vorbei"
     pause_notice="Es ist Spielpause."
     help_text="Ein Spiel zum süchtig werden."
@@ -40,18 +40,19 @@ win=$(main_window) || orca_fail "no window of class TQuaxelForm"
 orca_expect "$hello" "$window"
 wait_for_focus "$win" || orca_fail "the window did not get the keyboard"
 
-# The controls, one after the other with Tab and back with Shift+Tab, each by its name.
-orca_press Tab
-orca_expect "$field"
-# One window, presented once: the bird's is not a second one of the same name.
+# The controls, one after the other with Tab and back with Shift+Tab, each by its name;
+# the field (which has the keyboard first) with its state.
 orca_press Tab
 orca_expect "$new_game_button"
+orca_press Tab
+orca_expect "$pause_button"
+# One window, presented once: the bird's is not a second one of the same name.
 [[ $(orca_utterances "$start" "$orca_mark" | grep -cxF "say"$'\t'"$window") == 1 ]] \
     || orca_fail "the window \"Quaxel\" was presented more than once at the start"
-orca_press Tab
-orca_expect "$sounds"
 orca_press shift+Tab
 orca_expect "$new_game_button"
+orca_press shift+Tab
+orca_expect "$field" "$no_game"
 
 # A new game, wherever the keyboard is: its first piece and where it is; each move says
 # where the piece now is.
