@@ -86,7 +86,8 @@ orca_press() {
     xdotool keydown "$1" sleep "${2:-0.08}" keyup "$1"
 }
 
-# Waits until every TEXT was said, in order, each within one utterance.
+# Waits until every TEXT was said, in order (each within one utterance, after the one
+# before it in the same utterance or a later one).
 orca_expect() {
     /usr/bin/python3 "$orca_here/orcalog.py" wait "$orca_log" "$orca_mark" "$orca_timeout" "$@" >/dev/null \
         || orca_fail "after ${orca_key:-the start} Orca did not say: $(printf "'%s' " "$@")"

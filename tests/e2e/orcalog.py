@@ -11,7 +11,8 @@ Usage:
                                               when the debug file had OFFSET bytes) and what
                                               Orca said after it, its echo of the key left out
   orcalog.py wait LOG OFFSET SECONDS TEXT...  waits until Orca has said each TEXT, in this
-                                              order, each within one utterance, from OFFSET on;
+                                              order (each within one utterance, after the one
+                                              before in the same or a later one), from OFFSET on;
                                               prints the utterances then and exits 0, or
                                               after SECONDS with 1
   orcalog.py first LOG OFFSET SECONDS TEXT... waits until Orca has said any TEXT; prints the
@@ -79,14 +80,16 @@ def read(path, offset, end=None):
 
 
 def said_in_order(spoken, wanted):
+    """Whether the texts were said in this order: each after the one before it, in the same
+    utterance or a later one."""
     said = [words for kind, words in spoken if kind == "say"]
-    i = 0
+    line, column = 0, 0
     for text in wanted:
-        while i < len(said) and text not in said[i]:
-            i += 1
-        if i == len(said):
+        while line < len(said) and text not in said[line][column:]:
+            line, column = line + 1, 0
+        if line == len(said):
             return False
-        i += 1
+        column = said[line].index(text, column) + len(text)
     return True
 
 
