@@ -17,14 +17,14 @@ source "$(dirname "$0")/orca-session.sh"
 # The program's words in each language, and the main window as Orca presents it (its
 # role in Orca's language).
 if [[ "${LANGUAGE:-de}" == en* ]]; then
-    window="Quaxel frame." hello="Hello" voice="en"
+    window="Quaxel frame." hello="Hello" wait="Please wait!" voice="en"
     field="Playing field" no_game="No game" new_game_button="Start game" pause_button="Pause"
     new_game="New game." column="column" paused="Paused" resumed="Resumed" game_over="Game over"
     pause_notice="The game is paused."
     help_text="A game to get hooked on."
     question="Quit the game?" yes="Yes" no="No" default="default"
 else
-    window="Quaxel Rahmen." hello="Hallo" voice="de"
+    window="Quaxel Rahmen." hello="Hallo" wait="Bitte warten!" voice="de"
     field="Spielfeld" no_game="Kein Spiel" new_game_button="Neues Spiel" pause_button="Pause"
     new_game="Neues Spiel." column="Spalte" paused="Pause" resumed="Weiter" game_over="Spiel vorbei"
     pause_notice="Es ist Spielpause."
@@ -46,9 +46,12 @@ orca_press Tab
 orca_expect "$new_game_button"
 orca_press Tab
 orca_expect "$pause_button"
-# One window, presented once: the bird's is not a second one of the same name.
-[[ $(orca_utterances "$start" "$orca_mark" | grep -cxF "say"$'\t'"$window") == 1 ]] \
-    || orca_fail "the window \"Quaxel\" was presented more than once at the start"
+# Each of the greeting's words once, and one window presented once: the bird's is not a
+# second one of the same name.
+said_at_start() { orca_utterances "$start" "$orca_mark" | sed -n 's/^say\t//p' | grep -c "$@"; }
+(($(said_at_start -F "$hello") == 1 && $(said_at_start -F "$wait") == 1)) \
+    || orca_fail "the greeting was not said once each: \"$hello\" $(said_at_start -F "$hello") times, \"$wait\" $(said_at_start -F "$wait") times"
+(($(said_at_start -xF "$window") == 1)) || orca_fail "the window \"Quaxel\" was presented more than once at the start"
 orca_press shift+Tab
 orca_expect "$new_game_button"
 orca_press shift+Tab
