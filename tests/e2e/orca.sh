@@ -22,14 +22,14 @@ if [[ "${LANGUAGE:-de}" == en* ]]; then
     new_game="New game." column="column" paused="Paused" resumed="Resumed" game_over="Game over"
     pause_notice="The game is paused."
     help_text="A game to get hooked on."
-    question="Quit the game?" yes="Yes" no="No" default="default"
+    question="Quit the game?" yes="Yes" no="No" close="Close" default="default" heights="Heights"
 else
     window="Quaxel Rahmen." hello="Hallo" wait="Bitte warten!" voice="de"
     field="Spielfeld" no_game="Kein Spiel" new_game_button="Neues Spiel" pause_button="Pause"
     new_game="Neues Spiel." column="Spalte" paused="Pause" resumed="Weiter" game_over="Spiel vorbei"
     pause_notice="Es ist Spielpause."
     help_text="Ein Spiel zum süchtig werden."
-    question="Spiel beenden?" yes="Ja" no="Nein" default="Standard"
+    question="Spiel beenden?" yes="Ja" no="Nein" close="Schließen" default="Standard" heights="Höhen"
 fi
 
 orca_start
@@ -58,20 +58,23 @@ orca_press shift+Tab
 orca_expect "$field" "$no_game"
 
 # A new game, wherever the keyboard is: its first piece and where it is; each move says
-# where the piece now is.
+# where the piece now is; H the heights of the stack.
 orca_press s
 orca_expect "$new_game" "$column"
 for key in Left Right Up; do
     orca_press "$key"
     orca_expect "$column"
 done
+# The heights of the stack across the field, on a key of their own.
+orca_press h
+orca_expect "$heights"
 
-# The pause, said once; an arrow key in it brings the notice, read once; Escape closes it
-# and the window is back.
+# The pause, said once; an arrow key in it brings the notice, read once, with its button,
+# the default; Escape closes it and the window is back.
 orca_press p
 orca_expect "$paused"
 orca_press Left
-orca_expect "$pause_notice"
+orca_expect "$pause_notice" "$close" "$default"
 orca_once "$paused"
 orca_press Escape
 orca_expect "$window"
