@@ -19,14 +19,14 @@ source "$(dirname "$0")/orca-session.sh"
 if [[ "${LANGUAGE:-de}" == en* ]]; then
     window="Quaxel frame." hello="Hello" wait="Please wait!" voice="en"
     field="Playing field" no_game="No game" new_game_button="Start game" pause_button="Pause"
-    new_game="New game." column="column" paused="Paused" resumed="Resumed" game_over="Game over"
+    new_game="New game." column="column" paused="Paused" resumed="Resumed" game_over="Game over" points="points"
     pause_notice="The game is paused."
     help_text="A game to get hooked on."
     question="Quit the game?" yes="Yes" no="No" close="Close" default="default" heights="Heights"
 else
     window="Quaxel Rahmen." hello="Hallo" wait="Bitte warten!" voice="de"
     field="Spielfeld" no_game="Kein Spiel" new_game_button="Neues Spiel" pause_button="Pause"
-    new_game="Neues Spiel." column="Spalte" paused="Pause" resumed="Weiter" game_over="Spiel vorbei"
+    new_game="Neues Spiel." column="Spalte" paused="Pause" resumed="Weiter" game_over="Spiel vorbei" points="Punkte"
     pause_notice="Es ist Spielpause."
     help_text="Ein Spiel zum süchtig werden."
     question="Spiel beenden?" yes="Ja" no="Nein" close="Schließen" default="Standard" heights="Höhen"
@@ -84,13 +84,17 @@ orca_expect "$resumed"
 
 # Drops until the pile reaches the top: each drop brings the next piece, said with its
 # column, until the game is over, said with the points.
+# The end may follow the last piece's words at once, before the next key.
+drops=$orca_mark
 over=""
 for _ in $(seq 40); do
     orca_press Down
-    said=$(orca_first "$column" "$game_over") || orca_fail "a drop brought neither a piece nor the end"
-    [[ "$said" == *"$game_over"* ]] && { over=$said; break; }
+    orca_first "$column" "$game_over" >/dev/null || orca_fail "a drop brought neither a piece nor the end"
+    over=$(orca_utterances "$drops" | sed -n 's/^say\t//p' | grep -F "$game_over")
+    [[ -n "$over" ]] && break
 done
 [[ -n "$over" ]] || orca_fail "the game did not end after 40 drops"
+[[ "$over" =~ $game_over,\ [0-9]+\ $points ]] || orca_fail "the end was said without the points: $over"
 
 # The help, read when it opens and read once; closed with Escape.
 orca_press F1
