@@ -5,11 +5,15 @@
 # question with its buttons - each step checked against what Orca said (its debug output),
 # and nothing said twice. The keys go to whatever has the keyboard, as a player's do;
 # nothing is clicked, nothing is looked at.
-# Usage: orca.sh <path to Quaxel> <folder for the transcript and logs>; LANGUAGE picks
-# the language (de or en). The transcript (key -> words) is printed and kept in the folder.
+# Last the name entry of a new high score, opened by entryshow as the end of a game opens
+# it: a game played by ear within the test's time scores nothing.
+# Usage: orca.sh <path to Quaxel> <folder for the transcript and logs> <path to entryshow>;
+# LANGUAGE picks the language (de or en). The transcript (key -> words) is printed and kept
+# in the folder.
 set -uo pipefail
 program=$1
 shots=$2
+entryshow=$3
 export E2E_DESKTOP=1
 source "$(dirname "$0")/xvfb-session.sh"
 source "$(dirname "$0")/orca-session.sh"
@@ -23,6 +27,7 @@ if [[ "${LANGUAGE:-de}" == en* ]]; then
     pause_notice="The game is paused."
     help_text="A game to get hooked on."
     question="Quit the game?" yes="Yes" no="No" close="Close" default="default" heights="Heights"
+    entry="on the high scores!" ok="OK"
 else
     window="Quaxel Rahmen." hello="Hallo" wait="Bitte warten!" voice="de"
     field="Spielfeld" no_game="Kein Spiel" new_game_button="Neues Spiel" pause_button="Pause"
@@ -30,6 +35,7 @@ else
     pause_notice="Es ist Spielpause."
     help_text="Ein Spiel zum süchtig werden."
     question="Spiel beenden?" yes="Ja" no="Nein" close="Schließen" default="Standard" heights="Höhen"
+    entry="Bestenliste eintragen!" ok="ok"
 fi
 
 orca_start
@@ -122,6 +128,28 @@ code=0
 wait "$app_pid" || code=$?
 app_pid=""
 [[ $code == 0 ]] || orca_fail "exit code $code"
+
+# The name entry: its request read once when it opens, the name typed, Tab to the button
+# that confirms it, Return.
+orca_note_key "(name entry opens)"
+"$entryshow" >"$e2e_tmp/entry.out" 2>"$e2e_tmp/entry.log" &
+app_pid=$!
+orca_expect "$entry"
+first=$(orca_spoken | grep -m1 -F "$entry")
+(($(grep -oF "$entry" <<<"$first" | wc -l) == 1)) || orca_fail "the name entry's request was read twice: $first"
+for key in A n a; do
+    orca_press "$key"
+done
+orca_press Tab
+orca_expect "$ok"
+orca_press Return
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$app_pid" 2>/dev/null
+app_pid=""
+[[ $(cat "$e2e_tmp/entry.out") == Ana ]] || orca_fail "the name entered reads \"$(cat "$e2e_tmp/entry.out")\", not \"Ana\""
 # Every word in a voice of the game's language (the player's Orca speaks theirs).
 voices=$(orca_voices)
 echo "Orca's voices: $voices"
