@@ -64,24 +64,25 @@ orca_press shift+Tab
 orca_expect "$field" "$no_game"
 
 # A new game, wherever the keyboard is: its first piece and where it is; each move says
-# where the piece now is; H the heights of the stack.
+# where the piece now is.
 orca_press s
 orca_expect "$new_game" "$column"
 for key in Left Right Up; do
     orca_press "$key"
     orca_expect "$column"
 done
-# The heights of the stack across the field, on a key of their own.
-orca_press h
-orca_expect "$heights"
 
 # The pause, said once; an arrow key in it brings the notice, read once, with its button,
 # the default; Escape closes it and the window is back.
 orca_press p
 orca_expect "$paused"
+# The heights of the stack across the field, on a key of their own (asked in the pause,
+# where no falling piece has words that could come first).
+orca_press h
+orca_expect "$heights"
+orca_once "$paused"
 orca_press Left
 orca_expect "$pause_notice" "$close" "$default"
-orca_once "$paused"
 orca_press Escape
 orca_expect "$window"
 orca_once "$pause_notice"
