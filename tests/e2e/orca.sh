@@ -4,7 +4,7 @@
 # an arrow key brings in it, the game resumed and played to its end, the help and the quit
 # question with its buttons - each step checked against what Orca said (its debug output),
 # and nothing said twice. The keys go to whatever has the keyboard, as a player's do;
-# nothing is clicked, nothing is looked at.
+# nothing is clicked.
 # Last the name entry of a new high score, opened by entryshow as the end of a game opens
 # it: a game played by ear within the test's time scores nothing.
 # Usage: orca.sh <path to Quaxel> <folder for the transcript and logs> <path to entryshow>;
