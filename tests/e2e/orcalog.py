@@ -24,7 +24,7 @@ for its echo of the keys pressed (never matched by wait). Line breaks inside an 
 are printed as " / ".
 
 Orca writes each utterance as
-    12:34:56.789012 - SPEECH OUTPUT: 'words'{voice}
+    12:34:56.789012 - SPEECH OUTPUT: 'words'{voice}   (flat review: [{voice}])
 (with " voice=NAME" before the voice for all but the default voice), and its key echo as
     12:34:56.789012 - SPEECH OUTPUT: 'tab ' {voice}
 An utterance with line breaks goes on in lines indented to the text after the time.
@@ -36,7 +36,10 @@ import time
 START = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '")
 # After handing an utterance to speech-dispatcher, Orca notes the voice's settings there.
 VOICE = re.compile(r"^ +SD rate .*, language (\S+)$")
-END = re.compile(r"'(?P<echo> )?( voice=\w+)?\{.*\}$")
+# The end of the words: the quote, then the voice (a dict, or a list of one for what flat
+# review reads), after a space for an echo and after the name of any voice but the default
+# one.
+END = re.compile(r"'(?P<echo> )?( voice=\w+)?\[?\{.*\}\]?$")
 INDENT = " " * 18
 
 
