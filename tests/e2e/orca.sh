@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A blind player's game, heard through Orca, the screen reader of Debian 12: the greeting
 # and the window, the controls reached with Tab, a new game, moves, a pause and the notice
-# an arrow key brings in it, the game resumed and played to its end, the help and the quit
-# question with its buttons - each step checked against what Orca said (its debug output),
-# and nothing said twice. The keys go to whatever has the keyboard, as a player's do;
-# nothing is clicked.
+# an arrow key brings in it, the game resumed and played to its end, the high-score list
+# read with Orca's flat review, the help and the quit question with its buttons - each
+# step checked against what Orca said (its debug output), and nothing said twice. The
+# keys go to whatever has the keyboard, as a player's do; nothing is clicked.
 # Last the name entry of a new high score, opened by entryshow as the end of a game opens
 # it: a game played by ear within the test's time scores nothing.
 # Usage: orca.sh <path to Quaxel> <folder for the transcript and logs> <path to entryshow>;
@@ -27,7 +27,7 @@ if [[ "${LANGUAGE:-de}" == en* ]]; then
     pause_notice="The game is paused."
     help_text="A game to get hooked on."
     question="Quit the game?" yes="Yes" no="No" close="Close" default="default" heights="Heights"
-    entry="on the high scores!" ok="OK"
+    entry="on the high scores!" ok="OK" high_scores="High scores:"
 else
     window="Quaxel Rahmen." hello="Hallo" wait="Bitte warten!" voice="de"
     field="Spielfeld" no_game="Kein Spiel" new_game_button="Neues Spiel" pause_button="Pause"
@@ -35,7 +35,7 @@ else
     pause_notice="Es ist Spielpause."
     help_text="Ein Spiel zum süchtig werden."
     question="Spiel beenden?" yes="Ja" no="Nein" close="Schließen" default="Standard" heights="Höhen"
-    entry="Bestenliste eintragen!" ok="ok"
+    entry="Bestenliste eintragen!" ok="ok" high_scores="Bestenliste:"
 fi
 
 orca_start
@@ -102,6 +102,17 @@ for _ in $(seq 40); do
 done
 [[ -n "$over" ]] || orca_fail "the game did not end after 40 drops"
 [[ "$over" =~ $game_over,\ [0-9]+\ $points ]] || orca_fail "the end was said without the points: $over"
+
+# The high-score list, read line by line with Orca's flat review of the window: the
+# keypad's 8 for the line at hand, 9 for the next one.
+orca_press KP_Up
+orca_first "" >/dev/null || orca_fail "Orca's flat review read nothing"
+for _ in $(seq 20); do
+    orca_press KP_Page_Up
+    said=$(orca_first "") || orca_fail "Orca's flat review read no further line"
+    [[ "$said" == *"$high_scores"* ]] && break
+done
+[[ "$said" == *"$high_scores"* ]] || orca_fail "Orca's flat review did not reach the high-score list"
 
 # The help, read when it opens and read once; closed with Escape.
 orca_press F1
