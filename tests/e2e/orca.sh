@@ -58,6 +58,8 @@ said_at_start() { orca_utterances "$start" "$orca_mark" | sed -n 's/^say\t//p' |
 (($(said_at_start -F "$hello") == 1 && $(said_at_start -F "$wait") == 1)) \
     || orca_fail "the greeting was not said once each: \"$hello\" $(said_at_start -F "$hello") times, \"$wait\" $(said_at_start -F "$wait") times"
 (($(said_at_start -xF "$window") == 1)) || orca_fail "the window \"Quaxel\" was presented more than once at the start"
+twice=$(orca_utterances "$start" "$orca_mark" | sed -n 's/^say\t//p' | sort | uniq -d)
+[[ -z "$twice" ]] || orca_fail "said twice at the start: $twice"
 orca_press shift+Tab
 orca_expect "$new_game_button"
 orca_press shift+Tab
