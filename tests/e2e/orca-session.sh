@@ -26,10 +26,10 @@
 # orca_fail MESSAGE           fails the test, keeping the transcript and Orca's debug output
 # orca_finish                 prints the transcript and keeps it in the screenshot folder
 #
-# The words of the program's language are spoken by Orca in its own: LANGUAGE and the
-# locale of Orca follow the test's LANGUAGE, German built into a private locale folder
-# when the machine has no German locale (speech-dispatcher refuses to start in a locale
-# it cannot set).
+# Orca speaks in its own language and voice, not the program's: as a player's desktop
+# would, Orca's LANGUAGE and locale follow the test's LANGUAGE, German built into a folder
+# of locales when the machine has none (speech-dispatcher refuses to start in a locale it
+# cannot set).
 
 orca_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 orca_log=$e2e_tmp/orca-debug.log
@@ -93,6 +93,8 @@ orca_expect() {
         || orca_fail "after ${orca_key:-the start} Orca did not say: $(printf "'%s' " "$@")"
 }
 
+orca_first() { /usr/bin/python3 "$orca_here/orcalog.py" first "$orca_log" "$orca_mark" "$orca_timeout" "$@"; }
+
 # A German locale in a folder of locales, $ORCA_LOCALES (kept between runs: building it
 # takes seconds, on a loaded machine many) or else one of the test's own.
 orca_locales=${ORCA_LOCALES:-$e2e_tmp/locales}
@@ -108,8 +110,6 @@ orca_german_locale() {
     rm -rf "$building"
     [[ -e "$orca_locales/de_DE.UTF-8/LC_CTYPE" ]]
 }
-
-orca_first() { /usr/bin/python3 "$orca_here/orcalog.py" first "$orca_log" "$orca_mark" "$orca_timeout" "$@"; }
 
 orca_start() {
     # The session bus of the test, with the accessibility bus that screen readers and
