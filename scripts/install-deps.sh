@@ -18,9 +18,13 @@ run=(fonts-wine fonts-liberation fonts-dejavu-core xdg-utils ca-certificates lib
 # run the program nested inside them, through XWayland and natively.
 # at-spi2-core and python3-pyatspi read the game's controls the way a screen reader does, on
 # a private session bus (dbus-daemon).
+# orca, speech-dispatcher, speech-dispatcher-espeak-ng and espeak-ng are the screen reader and
+# the speech of Debian 12's desktop, which the screen reader test listens to the game with;
+# locales holds the German locale's source, built for that test where the machine has none.
 test=(xvfb xdotool x11-utils x11-apps imagemagick openssl python3 pulseaudio-utils alsa-utils util-linux
       openbox xcompmgr wmctrl desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format
-      weston xwayland qt6-wayland mutter kwin-wayland at-spi2-core python3-pyatspi dbus-daemon)
+      weston xwayland qt6-wayland mutter kwin-wayland at-spi2-core python3-pyatspi dbus-daemon
+      orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales)
 
 installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]; }
 
