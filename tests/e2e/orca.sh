@@ -21,13 +21,13 @@ source "$(dirname "$0")/orca-session.sh"
 # The program's words in each language, and the main window as Orca presents it (its
 # role in Orca's language).
 if [[ "${LANGUAGE:-de}" == en* ]]; then
-    window="Quaxel frame." hello="Hello" wait="Please wait!" voice="en"
+    window="Quaxel frame." hello="Hello" wait="Please wait..." voice="en"
     field="Playing field" no_game="No game" new_game_button="Start game" pause_button="Pause"
     new_game="New game." column="column" paused="Paused." resumed="Resumed." game_over="Game over" points="points"
     pause_notice="The game is paused."
-    help_text="A game to get hooked on."
+    help_text="A seriously addictive game."
     question="Quit the game?" yes="Yes" no="No" close="Close" default="default" heights="Heights"
-    entry="on the high scores!" ok="OK" high_scores="High scores:"
+    entry="the high score list!" ok="OK" high_scores="High scores:"
 else
     window="Quaxel Rahmen." hello="Hallo" wait="Bitte warten!" voice="de"
     field="Spielfeld" no_game="Kein Spiel" new_game_button="Neues Spiel" pause_button="Pause"
