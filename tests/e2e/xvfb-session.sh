@@ -188,29 +188,22 @@ same_region() {
 # one of its cells shows, while the preview, changed at the landing, stands still. Two
 # screenshots a fixed time apart can both fall into that stretch. So the screen is
 # watched: it runs once a region differs from the first screenshot, within a bound well
-# past the longest such stretch on a loaded machine; it stands when nothing differs for
-# as long.
-# game_runs NAME REGION...: succeeds as soon as a region changes, fails after 8 s without.
-game_runs() {
-    local name=$1 first later r deadline=$((SECONDS + 8))
-    shift
+# past the longest such stretch on a loaded machine; it stands when nothing differs over
+# a span longer than that stretch.
+# regions_change NAME SECONDS STEP REGION...: succeeds as soon as a region differs from
+# the first screenshot, looked at every STEP seconds; fails when none has after SECONDS.
+regions_change() {
+    local name=$1 step=$3 first later r deadline=$((SECONDS + $2))
+    shift 3
     first=$(shot "$name")
     while ((SECONDS <= deadline)); do
-        sleep 0.2
+        sleep "$step"
         later=$(shot "$name-later")
         for r in "$@"; do same_region "$first" "$later" "$r" || return 0; done
     done
     return 1
 }
+# game_runs NAME REGION...: succeeds as soon as a region changes, fails after 8 s without.
+game_runs() { regions_change "$1" 8 0.2 "${@:2}"; }
 # game_stands NAME REGION...: succeeds when no region changes over 3 s, looked at throughout.
-game_stands() {
-    local name=$1 first later r deadline=$((SECONDS + 3))
-    shift
-    first=$(shot "$name")
-    while ((SECONDS <= deadline)); do
-        sleep 0.3
-        later=$(shot "$name-later")
-        for r in "$@"; do same_region "$first" "$later" "$r" || return 1; done
-    done
-    return 0
-}
+game_stands() { ! regions_change "$1" 3 0.3 "${@:2}"; }
