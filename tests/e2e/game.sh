@@ -60,37 +60,38 @@ bottom_filled() {
 bottom_left_filled() { bottom_filled "$1" 0; }
 bottom_left_filled "$b" && fail "column 0 is filled before any move"
 # Each key comes well after the one before has been handled (keys that arrive while one
-# is handled are thrown away, and on a loaded machine handling takes its while); two
-# more steps than needed leave room for a key a sanitised build was too slow for, since
-# at the wall a step does nothing. Then the game is paused, so that the pieces after it
-# do not fill the field while the screen is looked at (on a loaded machine each look
-# takes seconds), until the dropped piece shows.
-xdotool key --delay 250 Left Left Left Left Left Left Left Left Down
-sleep 0.3
-xdotool key p
-for _ in $(seq 10); do
+# is handled are thrown away, and on a loaded machine handling takes its while); more
+# steps than needed leave room for keys a sanitised build was too slow for, since at the
+# wall a step does nothing, and a drop that is lost only lets the piece fall there by
+# itself. The screen is looked at until the piece shows at the bottom. What follows
+# begins a new game, so that it does not meet a field that the pieces after this one
+# filled while a loaded machine took its screenshots.
+xdotool key --delay 300 Left Left Left Left Left Left Left Left Left Left Down
+for _ in $(seq 40); do
     sleep 0.3
     c=$(shot moved)
     bottom_left_filled "$c" && break
 done
 bottom_left_filled "$c" || fail "the arrows did not move the piece to the left wall"
-bottom_filled "$c" 9 && fail "column 9 is filled before the piece went right"
-xdotool key w
 
 # The digits of the main keyboard move the same way, also with Shift ('^' and '@' on
-# this server's US layout): the next piece to the right wall and dropped there.
-xdotool key --delay 250 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+2
-sleep 0.3
-xdotool key p
-for _ in $(seq 10); do
+# this server's US layout): the first piece of a new game to the right wall and dropped
+# there.
+xdotool key s
+sleep 0.5
+c=$(shot new-game-for-digits)
+bottom_filled "$c" 9 && fail "column 9 is filled before the piece went right"
+xdotool key --delay 300 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+6 shift+2
+for _ in $(seq 40); do
     sleep 0.3
     c2=$(shot shifted-digits)
     bottom_filled "$c2" 9 && break
 done
 bottom_filled "$c2" 9 || fail "Shift+6 and Shift+2 did not move the piece to the right wall"
-xdotool key w
 
-# The preview follows the pieces: over five landings it shows more than one picture.
+# The preview follows the pieces: over five landings of a new game it shows more than
+# one picture.
+xdotool key s
 declare -A previews=()
 i=0
 for keys in "Right Right Right Down" "Down" "Left Left Down" "Right Right Right Right Down" "Down"; do
