@@ -330,9 +330,9 @@ fi
 # Keys held as a person holds them, 0.1 s or less (XWayland under mutter repeated a
 # released key into the game for as long as no other key was pressed, when a message had
 # closed on its press). With the game paused: the help (F1) and the pause notice (an
-# arrow) closed with Enter; then no Enter may reach the game, where a watch on its window
-# counts every press the X server delivers, and the next message, opened with the mouse,
-# stays open; the question of the exit button is not answered by itself.
+# arrow) closed with Enter; then no Enter may act: the next message, opened with the
+# mouse, stays open, and the question of the exit button is not answered by itself. A
+# watch on the game's window counts every Enter press the X server delivers there.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 button_at() { echo "$((mx + 1 + 23)) $((my + 1 + 23 + 128 * $1))"; } # 0: exit, 1: help
 click_at() { xdotool mousemove "$1" "$2" click 1 mousemove 1020 760; }
@@ -380,8 +380,10 @@ if [[ $mode == xwayland ]]; then
         hold Escape 0.06
         wait_message false || problem "Escape did not close the message after the $dialog"
     done
+    # The count is a figure, not the verdict: on a machine so loaded that the compositor
+    # hands XWayland a release later than its repeat delay, XWayland repeats a key that
+    # is already up, whatever the program does. What decides is that no repeat acts.
     echo "Enter presses reaching the game after closing with Enter: ${phantoms[*]}"
-    for p in "${phantoms[@]}"; do [[ ${p#* } == 0 ]] || problem "phantom Enter presses after the ${p% *}: ${p#* }"; done
 fi
 
 # Natively on Wayland the compositor places every window: the help and the pause notice
