@@ -113,7 +113,8 @@ void TQuaxelForm::keyPressEvent(QKeyEvent *event)
         }
         if (key == 'G') {
             m_game.actGerauschExecute();
-            narrate();
+            if (self)
+                narrate();
             return;
         }
         if (key == 'H' && sayHeights())
